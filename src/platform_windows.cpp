@@ -32,10 +32,10 @@ Sink sink = find_sink();
 // would be read in that code page.
 bool write_to_console(const char *name)
 {
-   char shown[shown_size];
-   wchar_t line[shown_size + 2];  // UTF-16 takes no more units than UTF-8 bytes
+   char shown[console_shown_size];
+   wchar_t line[console_shown_size + 2];  // UTF-16 takes no more units than UTF-8 bytes
    const int length =
-       MultiByteToWideChar(CP_UTF8, 0, terminal_safe(name, Charset::utf8, shown), -1, line, shown_size) - 1;
+       MultiByteToWideChar(CP_UTF8, 0, console_safe(name, shown), -1, line, console_shown_size) - 1;
    if (length < 0)
       return false;
    line[length] = L'\r';
@@ -85,7 +85,11 @@ bool print_name(const char *name)
       }
       if (sink == Sink::console)
          return false;
-      sink = Sink::bytes;  // NUL, or another device that is no console
+      // NUL, or another device that is no console, for which the runtime
+      // leaves the stream unbuffered: one write a byte. Buffered as a file
+      // is, before the stream's first output.
+      sink = Sink::bytes;
+      setvbuf(stdout, nullptr, _IOFBF, 4096);
    }
    printf("%s\n", name);  // text mode: the line ends in CR LF
    return !ferror(stdout);

@@ -18,6 +18,24 @@
 // Every quoted form holds an apostrophe, and no bare name does, so no bare
 // name looks like a quoted one.
 //
+// A Windows console gets forms that PowerShell and cmd read back instead. A
+// name is bare, as `dir /b` shows it, when each of its characters shows as
+// itself, its ASCII is letters, digits, . _ + and - after the first
+// character, and it holds none of the typographic quotes that PowerShell
+// takes for its own (U+2018 to U+201E) nor starts with a dash it takes for
+// a hyphen (U+2013 to U+2015). Any other is shown whole:
+// - "Q&A.pdf" where every character shows as itself and none is one that
+//   PowerShell reads inside double quotes ($ ` and the double quotes " and
+//   U+201C to U+201E): cmd and both PowerShells read it back, but for a
+//   %NAME% of a defined variable, which cmd expands even there;
+// - '$100 (net).txt' where one is, each single quote (' and U+2018 to
+//   U+201B) doubled: PowerShell's alone;
+// - "invoice`u{202E}fdp.exe" where a character must be escaped: PowerShell
+//   7's `u{...} of its code point, in hex, and `$ `` `" and `u{201C} for
+//   what double quotes would read. Windows PowerShell 5.1 and cmd have no
+//   such escape: there the form only shows the name.
+// Every quoted form starts with a quote, and no bare name holds one.
+//
 // A character shows as itself when it is assigned, by Unicode 11.0, and
 // not a control, surrogate, private-use character or noncharacter, nor
 // hidden: a default-ignorable or format character (every joiner and
@@ -64,6 +82,17 @@ constexpr std::size_t shown_size = 4 * longest_name + 4;
 // a terminal reading `charset` into `out`, which holds shown_size bytes,
 // and returns `out`.
 const char *terminal_safe(const char *name, Charset charset, char *out);
+
+// Room for the form of a name of up to longest_name bytes on a Windows
+// console: each byte takes at most eight (`u{001B}), plus two quotes and the
+// NUL.
+constexpr std::size_t console_shown_size = 8 * longest_name + 3;
+
+// Writes the form in which `name`, of 1 to longest_name bytes of UTF-8, is
+// shown on a Windows console into `out`, which holds console_shown_size
+// bytes, and returns `out`. A byte that is no UTF-8, which no Windows name
+// gives, counts as the character the lossless format decodes it to.
+const char *console_safe(const char *name, char *out);
 
 // Whether the locale `name` (language_TERRITORY.codeset@modifier, or a
 // character set name alone, as macOS sends LC_CTYPE=UTF-8) names the UTF-8

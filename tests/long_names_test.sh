@@ -40,10 +40,17 @@ check() {  # check HOW: the listing in $work/out and $work/err, ended with $stat
 (cd "$work/mnt" && "$@" >"$work/out" 2>"$work/err") && status=0 || status=$?
 check "redirected"
 if [ "$1" = wine ]; then
+  windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+  # To NUL, a device that is no console, the lines go in blocks, as to a
+  # file: fewer writes than names, where the runtime alone made one a byte.
+  (cd "$work/mnt" && WINEDEBUG=+file wine cmd /c "$(windows_path "$2") > NUL" >/dev/null 2>"$work/trace") ||
+    { echo "FAIL: to NUL: exit status $?"; failed=1; }
+  writes=$(grep -c 'trace:file:NtWriteFile (' "$work/trace" || true)
+  [ "$writes" -lt "${#listed[@]}" ] || { echo "FAIL: to NUL: $writes writes for ${#listed[@]} names"; failed=1; }
+
   # From a batch file, on a console as wide as the longest name, so that no
   # name wraps.
   i686-w64-mingw32-gcc -O2 -o "$work/read_console.exe" "$(dirname "$0")/read_console.c"
-  windows_path() { printf 'Z:%s' "${1//\//\\}"; }
   printf '%s\r\n' "@echo off" "$(windows_path "$2") 2>$(windows_path "$work/err")" \
     ">$(windows_path "$work/status") echo %errorlevel%" \
     "$(windows_path "$work/read_console.exe") $(windows_path "$work/cells")" >"$work/run.bat"

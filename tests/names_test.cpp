@@ -142,6 +142,8 @@ TEST(TerminalSafe, TheLongestShownFormFitsItsBuffer)
          std::vector<char> out(shown_size);
          EXPECT_LT(std::string(terminal_safe(name.c_str(), charset, out.data())).size(), shown_size);
       }
+      std::vector<char> out(console_shown_size);
+      EXPECT_LT(std::string(console_safe(name.c_str(), out.data())).size(), console_shown_size);
    }
 }
 
@@ -172,7 +174,8 @@ std::string repeated(const std::string &s, int times)
 }
 
 // Names, the character set the terminal reads ("UTF-8", "ASCII" or a
-// locale that made_locales makes), and how the terminal view shows them.
+// locale that made_locales makes) or "Windows" for a Windows console, and
+// how the terminal view shows them.
 struct ShownName {
    std::string name, charset, shown;
 };
@@ -253,6 +256,32 @@ const ShownName shown_names[] = {
     {"\xa4\xa4", "zh_HK.BIG5-HKSCS", "\xa4\xa4"},
     {"\x88\xa3", "zh_HK.BIG5-HKSCS", "$'\\210\\243'"},
     {"\xb3\\", "zh_HK.BIG5-HKSCS", "$'\\263\\134'"},
+    // On a Windows console: bare as dir /b shows it, else in quotes that
+    // cmd and PowerShell read back, else PowerShell 7's escapes.
+    {"report-2024_v1.2+final.txt", "Windows", "report-2024_v1.2+final.txt"},
+    {"caf\u00e9.txt", "Windows", "caf\u00e9.txt"},
+    {"\u65e5\u672c\u8a9e.txt", "Windows", "\u65e5\u672c\u8a9e.txt"},
+    {"\U0001f44d\U0001f3fd", "Windows", "\U0001f44d\U0001f3fd"},
+    {"a\u2013b", "Windows", "a\u2013b"},
+    {"New Text Document.txt", "Windows", "\"New Text Document.txt\""},
+    {"Copy of report (1).docx", "Windows", "\"Copy of report (1).docx\""},
+    {"Q&A.pdf", "Windows", "\"Q&A.pdf\""},
+    {"100%", "Windows", "\"100%\""},
+    {"-rf", "Windows", "\"-rf\""},
+    {"\u2013rf", "Windows", "\"\u2013rf\""},  // PowerShell takes an en dash for a hyphen
+    {" leading", "Windows", "\" leading\""},
+    {"Don\u2019t Stop.mp3", "Windows", "\"Don\u2019t Stop.mp3\""},
+    {"\u2018a\u201ab\u201b", "Windows", "\"\u2018a\u201ab\u201b\""},
+    {"$100 (net).txt", "Windows", "'$100 (net).txt'"},
+    {"a`b", "Windows", "'a`b'"},
+    {"\u201cx\u201d\u201e", "Windows", "'\u201cx\u201d\u201e'"},
+    {"Bob's \u2018$5\u2019", "Windows", "'Bob''s \u2018\u2018$5\u2019\u2019'"},
+    {"invoice\u202efdp.exe", "Windows", "\"invoice`u{202E}fdp.exe\""},
+    {"\U0001f468\u200d\U0001f469\u200d\U0001f467", "Windows",
+     "\"\U0001f468`u{200D}\U0001f469`u{200D}\U0001f467\""},
+    {"$a`\u201c\u200b\U0001fae8", "Windows", "\"`$a```u{201C}`u{200B}`u{1FAE8}\""},
+    {"tab\there\x1b", "Windows", "\"tab`u{0009}here`u{001B}\""},
+    {repeated("\u200b", 255), "Windows", "\"" + repeated("`u{200B}", 255) + "\""},  // 255 UTF-16 units
 };
 
 TEST(TerminalSafe, ShowsEachNameAsNoOtherAndAShellReadsItBack)
@@ -265,12 +294,18 @@ TEST(TerminalSafe, ShowsEachNameAsNoOtherAndAShellReadsItBack)
    std::set<std::string> seen;  // no two names show alike in one character set
    for (const ShownName &s : shown_names) {
       EXPECT_TRUE(seen.insert(s.charset + " " + s.shown).second) << s.shown;
+      char out[console_shown_size];
+      if (s.charset == "Windows") {
+         // No PowerShell or cmd runs here: the fuzz target's model of them
+         // reads these back.
+         EXPECT_EQ(console_safe(s.name.c_str(), out), s.shown) << s.name;
+         continue;
+      }
       const bool in_locale = s.charset != "UTF-8" && s.charset != "ASCII";
       ASSERT_TRUE(!in_locale || std::setlocale(LC_CTYPE, s.charset.c_str())) << s.charset;
       const Charset charset = s.charset == "UTF-8" ? Charset::utf8
                               : in_locale          ? Charset::locale
                                                    : Charset::ascii;
-      char out[shown_size];
 
       EXPECT_EQ(terminal_safe(s.name.c_str(), charset, out), s.shown) << s.charset << " " << s.name;
 

@@ -2,7 +2,8 @@
 // it takes, and whatever the name, the shown form must fit its buffer, hold
 // no control for the terminal (no byte below 0x20, no 0x7F, no C1 control),
 // and read back, as a shell reads it, as exactly the name; a bare form must
-// hold no shell syntax.
+// hold no shell syntax. So must the form of a UTF-8 name on a Windows
+// console, as PowerShell and cmd read it.
 //
 // An input's first byte picks the character set: UTF-8, ASCII, or the C
 // library's, in one of the locales that LOCPATH holds (fuzz_terminal_safe.sh
@@ -94,6 +95,132 @@ bool read_back(const std::string &shown, std::string &name)
    return true;
 }
 
+// The quotes of PowerShell's grammar (about_Quoting_Rules): ' and U+2018 to
+// U+201B are single quotes, " and U+201C to U+201E double quotes.
+bool is_single_quote(char32_t c)
+{
+   return c == '\'' || (c >= 0x2018 && c <= 0x201B);
+}
+
+bool is_double_quote(char32_t c)
+{
+   return c == '"' || (c >= 0x201C && c <= 0x201E);
+}
+
+// The code points of the UTF-8 `s`, a byte that is no UTF-8 taken as the
+// lossless format's U+DC80 to U+DCFF.
+std::u32string code_points(const std::string &s)
+{
+   std::u32string out;
+   for (std::size_t i = 0; i < s.size();) {
+      const auto b = static_cast<unsigned char>(s[i]);
+      const int length = b < 0x80                 ? 1
+                         : b >= 0xC2 && b <= 0xDF ? 2
+                         : b >= 0xE0 && b <= 0xEF ? 3
+                         : b >= 0xF0 && b <= 0xF4 ? 4
+                                                  : 0;
+      char32_t c = length == 1 ? b : b & (0xFF >> (length + 1));
+      bool valid = length > 0 && i + length <= s.size();
+      for (int k = 1; valid && k < length; ++k) {
+         const auto next = static_cast<unsigned char>(s[i + k]);
+         valid = (next & 0xC0) == 0x80;
+         c = c << 6 | (next & 0x3F);
+      }
+      const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+      valid = valid && c >= least[length] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+      out += valid ? c : 0xDC00 + b;
+      i += valid ? length : 1;
+   }
+   return out;
+}
+
+// The UTF-8 of the code point `c`, U+DC80 to U+DCFF as the byte they stand for.
+std::string utf8(char32_t c)
+{
+   const auto byte = [](char32_t b) { return static_cast<char>(b); };
+   if (c < 0x80 || (c >= 0xDC80 && c <= 0xDCFF))
+      return {byte(c < 0x80 ? c : c - 0xDC00)};
+   if (c < 0x800)
+      return {byte(0xC0 | c >> 6), byte(0x80 | (c & 0x3F))};
+   if (c < 0x10000)
+      return {byte(0xE0 | c >> 12), byte(0x80 | (c >> 6 & 0x3F)), byte(0x80 | (c & 0x3F))};
+   return {byte(0xF0 | c >> 18), byte(0x80 | (c >> 12 & 0x3F)), byte(0x80 | (c >> 6 & 0x3F)),
+           byte(0x80 | (c & 0x3F))};
+}
+
+// The value of the hex digit `c`, or -1.
+int hex_digit(char32_t c)
+{
+   return c >= '0' && c <= '9'                     ? static_cast<int>(c - '0')
+          : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? static_cast<int>((c | 0x20) - 'a' + 10)
+                                                   : -1;
+}
+
+// What PowerShell, by its documented grammar, and cmd read back from the
+// console form `shown`, into `name`; false where `shown` is none of the
+// forms: a bare word, "...", '...' or "..." with escapes.
+bool read_back_on_windows(const std::string &shown, std::string &name)
+{
+   const std::u32string s = code_points(shown);
+   name.clear();
+   if (s.empty())
+      return false;
+   if (!is_single_quote(s[0]) && !is_double_quote(s[0])) {
+      // A bare word: of ASCII only letters, digits, . _ + and - but first,
+      // none of the quotes, and no dash (U+2013 to U+2015) first.
+      for (std::size_t i = 0; i < s.size(); ++i) {
+         const char32_t c = s[i];
+         const bool special =
+             c < 0x80 ? !std::isalnum(static_cast<int>(c)) && !std::strchr("._+-", static_cast<int>(c))
+                      : is_single_quote(c) || is_double_quote(c);
+         if (special || (i == 0 && (c == '-' || (c >= 0x2013 && c <= 0x2015))))
+            return false;
+      }
+      name = shown;
+      return true;
+   }
+   if (s.size() < 2 || s.back() != s[0])
+      return false;
+   if (s[0] == '\'') {
+      // A pair of single quotes is one; the same one twice, to be sure which.
+      for (std::size_t i = 1; i + 1 < s.size(); ++i) {
+         if (is_single_quote(s[i]) && (i + 2 == s.size() || s[i + 1] != s[i]))
+            return false;  // the string would end here
+         name += utf8(s[i]);
+         i += is_single_quote(s[i]) ? 1 : 0;
+      }
+      return true;
+   }
+   if (s[0] != '"')
+      return false;
+   for (std::size_t i = 1; i + 1 < s.size(); ++i) {
+      const char32_t c = s[i];
+      if (c == '$' || is_double_quote(c))
+         return false;  // expanded, or the string ends here
+      if (c != '`') {
+         name += utf8(c);
+         continue;
+      }
+      // Only the escapes the forms use: `$ `` `" and `u{hex}.
+      const char32_t next = ++i + 1 < s.size() ? s[i] : 0;
+      if (next == '$' || next == '`' || next == '"') {
+         name += static_cast<char>(next);
+         continue;
+      }
+      if (next != 'u' || i + 2 >= s.size() || s[i + 1] != '{')
+         return false;
+      char32_t value = 0;
+      int digits = 0;
+      for (i += 2; i + 1 < s.size() && hex_digit(s[i]) >= 0 && digits < 7; ++i, ++digits)
+         value = value * 16 + static_cast<char32_t>(hex_digit(s[i]));
+      const bool surrogate = value >= 0xD800 && value <= 0xDFFF && !(value >= 0xDC80 && value <= 0xDCFF);
+      if (digits == 0 || digits > 6 || s[i] != '}' || value > 0x10FFFF || surrogate)
+         return false;
+      name += utf8(value);
+   }
+   return true;
+}
+
 // Whether `shown` holds a control for a terminal reading `charset`.
 bool holds_control(const std::string &shown, Charset charset)
 {
@@ -175,5 +302,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       fail("is no shell form", name, shown);
    if (read != name)
       fail("reads back as another name", name, shown);
+
+   if (charset != Charset::utf8)
+      return 0;
+   // The same name on a Windows console.
+   std::vector<char> console(console_shown_size);
+   const char *form = console_safe(name.c_str(), console.data());
+   if (std::strlen(form) >= console_shown_size)
+      fail("on a console: longer than its buffer", name, form);
+   if (holds_control(form, Charset::utf8))
+      fail("on a console: holds a control", name, form);
+   if (!read_back_on_windows(form, read))
+      fail("on a console: is no form of PowerShell and cmd", name, form);
+   if (read != name)
+      fail("on a console: reads back as another name", name, form);
    return 0;
 }

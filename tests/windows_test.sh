@@ -79,8 +79,11 @@ mkdir "$dir" "$dir/subdir" "$dir/sub"
 # Among them names that the ANSI code page, UCS-2 or a console's code page
 # would turn into others: Omega, a.txt and sub\x.txt exist beside them.
 listed=("plain" "with spaces.txt" "100%" "%s%n" "no-dot" "several.dots.in.it"
-  "Ωmega" "Omega" "ａ.txt" "a.txt" "sub∕x.txt" "日本.txt" "€uro" "Bob’s" "😀smile" "😁smile" "💩poo")
-for name in "${listed[@]}"; do : >"$dir/$name"; done
+  "Ωmega" "Omega" "ａ.txt" "a.txt" "sub∕x.txt" "日本.txt" "€uro" "Bob’s" "😀smile" "😁smile" "💩poo"
+  "New Text Document.txt" "Copy of report (1).docx" "Q&A.pdf" "Don’t Stop.mp3" '$100 (net).txt'
+  $'invoice\u202efdp.exe')
+# Each file holds its own name, for cmd's type to show which one it opened.
+for name in "${listed[@]}"; do printf '%s\n' "$name" >"$dir/$name"; done
 : >"$dir/sub/x.txt"
 : >"$dir/.dotted"
 : >"$dir/hidden.txt"
@@ -128,15 +131,37 @@ fi
 # On a console the names show as characters, whatever its code page, also
 # through a handle opened for writing alone, as `> CON` gives: run it in a
 # Wine console on a pseudo-terminal, then read the console's cells back.
+# There a name shows in a form that cmd or PowerShell reads back: bare,
+# in double quotes, in PowerShell's single quotes, or with its escapes.
+declare -A shown=(["with spaces.txt"]='"with spaces.txt"' ["100%"]='"100%"' ["%s%n"]='"%s%n"' ["Bob’s"]='"Bob’s"'
+  ["New Text Document.txt"]='"New Text Document.txt"' ["Copy of report (1).docx"]='"Copy of report (1).docx"'
+  ["Q&A.pdf"]='"Q&A.pdf"' ["Don’t Stop.mp3"]='"Don’t Stop.mp3"' ['$100 (net).txt']="'\$100 (net).txt'"
+  [$'invoice\u202efdp.exe']='"invoice`u{202E}fdp.exe"')
 i686-w64-mingw32-gcc -O2 -o "$work/read_console.exe" "$here/read_console.c"
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 console="$(windows_path "$exe") > CON & $(windows_path "$work/read_console.exe") $(windows_path "$work/cells")"
-(cd "$dir" && script -qec "wine cmd /c '$console'" /dev/null >/dev/null </dev/null) && status=0 || status=$?
-check "on a console: its cells read back" 0 "$status"
+# Then, at cmd's prompt, each double-quoted form is typed as a user pastes
+# it, once the console is read: `type FORM` must show the file it names.
+typed= pasted=
+for name in "${listed[@]}"; do
+  form=${shown[$name]:-}
+  if [[ $form == \"* && $form != *'`'* ]]; then
+    typed+="$name"$'\n'
+    pasted+="type $form >> $(windows_path "$work/typed")"$'\r'
+  fi
+done
+{
+  for _ in $(seq 1200); do [ -e "$work/cells" ] && break; sleep 0.5; done
+  sleep 1
+  printf '%sexit\r' "$pasted"
+} | (cd "$dir" && script -qec "wine cmd /k '$console'" /dev/null >/dev/null) && status=0 || status=$?
+check "on a console: cmd ran to its end" 0 "$status"
 # Wine's cmd writes "Invalid function." to the console as it redirects to CON.
-# There a name with a space comes out quoted, as on a terminal.
-check "on a console: shows each name" "$(sed "s/^with spaces.txt\$/'&'/" <<<"$expected" | LC_ALL=C sort)" \
+check "on a console: shows each name" \
+  "$(for name in "${listed[@]}"; do printf '%s\n' "${shown[$name]:-$name}"; done | LC_ALL=C sort)" \
   "$(grep -v -x -e '' -e 'Invalid function.' "$work/cells" 2>&1 | LC_ALL=C sort)"
+check "on a console: each double-quoted form, pasted into cmd, names its file" "$typed" \
+  "$(cat "$work/typed" 2>&1)"$'\n'
 
 # Names longer than the record holds, on a real NTFS file system.
 "$here/long_names_test.sh" wine "$exe" && status=0 || status=$?
