@@ -11,9 +11,10 @@
 
 namespace {
 
-// The most bytes of UTF-8 that one terminal cell holds: tmux keeps no more
-// of a character and what is drawn on it, and drops the rest unseen.
-constexpr int cell_bytes = 21;
+// The most marks that one terminal cell shows on its character: xterm keeps
+// two (its combiningChars resource, 2 by default) and drops the rest
+// unseen. tmux, VTE and Alacritty keep more.
+constexpr int marks_per_cell = 2;
 
 // The properties of the code point `c` (see unicode_tables.h).
 std::uint32_t properties(int c)
@@ -85,49 +86,62 @@ std::size_t read_characters(const char *name, std::size_t length, Charset charse
    return n;
 }
 
-// Whether the Hangul vowel or trailing jamo `c`, of properties `p`, joins
-// the shown character `before` into one syllable, as the grapheme cluster
-// rules GB6-GB8 have it: L x V, LV x V, V x V; LV, LVT, V, T x T.
+// Whether the Hangul vowel or trailing jamo `c`, of properties `p`, goes on
+// the shown character `before` in a syllable's own shape: a vowel after a
+// leading consonant, a trailing one after a vowel or a syllable without one
+// (LV). A second vowel or trailing consonant, which the grapheme cluster
+// rules join too, terminals draw over the first.
 bool jamo_joins(std::uint32_t p, const Character &before)
 {
+   // Of the precomposed syllables, whose trailing consonants come in 28 (the
+   // first being none), those without one.
+   const bool open_syllable = before.c >= 0xAC00 && before.c <= 0xD7A3 && (before.c - 0xAC00) % 28 == 0;
    const std::uint32_t b = properties(before.c);
-   // Of the syllables, whose trailing consonants come in 28 (the first
-   // being none), those without one (LV).
-   const bool open_syllable = (b & hangul_syllable) && (before.c - 0xAC00) % 28 == 0;
    if (p & vowel_jamo)
-      return (b & (leading_jamo | vowel_jamo)) || open_syllable;
-   return (b & (vowel_jamo | trailing_jamo | hangul_syllable)) != 0;
+      return (b & leading_jamo) != 0;
+   return (b & vowel_jamo) || open_syllable;
+}
+
+// The combining class field of the properties `p` (see unicode_tables.h).
+std::uint32_t combining_class(std::uint32_t p)
+{
+   return p >> class_shift;
 }
 
 // Judges each of the `n` characters, in order.
 void judge(Character *chars, std::size_t n)
 {
-   int cell = 0;  // the bytes of UTF-8 in the cell that the character before drew in
+   int marks = 0;  // the marks and jamo drawn so far on the character that the cell holds
    for (std::size_t i = 0; i < n; ++i) {
       Character &ch = chars[i];
       if (ch.c == '\'' || ch.c == '\\') {
          ch.shown = Shown::quoted;
-         cell = 1;
+         marks = 0;
          continue;
       }
       const std::uint32_t p = ch.c < 0 ? 0 : properties(ch.c);
       if (!(p & (mark | vowel_jamo | trailing_jamo))) {
          ch.shown = (p & shown) ? Shown::as_itself : Shown::escaped;
-         cell = lossless_utf8_length(ch.c);
+         marks = 0;
          continue;
       }
       // Drawn on the character before: shown only where that is shown too
-      // (not on an escape, nor on the quote that opens the form), where it
-      // joins it, and where the cell has room for it.
+      // (not on an escape, nor on the quote that opens the form), where the
+      // cell has room for it, and where it shows apart from the mark before
+      // it on the same character: not that mark again, and not another of
+      // its class, whose order would not show.
       const Character *before = i > 0 ? &chars[i - 1] : nullptr;
-      const int bytes = lossless_utf8_length(ch.c);
-      if (before && before->shown != Shown::escaped && ((p & mark) || jamo_joins(p, *before)) &&
-          cell + bytes <= cell_bytes) {
-         ch.shown = Shown::as_itself;
-         cell += bytes;
-      } else {
-         ch.shown = Shown::escaped;
+      bool drawn = before && before->shown != Shown::escaped && marks < marks_per_cell;
+      if (drawn && (p & mark)) {
+         const std::uint32_t b = properties(before->c);
+         const bool repeated = before->c == ch.c;
+         const bool same_class = combining_class(p) != 0 && combining_class(p) == combining_class(b);
+         drawn = marks == 0 || !(repeated || same_class);
+      } else if (drawn) {
+         drawn = jamo_joins(p, *before);
       }
+      ch.shown = drawn ? Shown::as_itself : Shown::escaped;
+      marks += drawn ? 1 : 0;
    }
 }
 

@@ -44,9 +44,13 @@
 // Hangul filler. A character drawn on the one before it, a combining mark
 // or a Hangul vowel or trailing jamo, shows as itself only on a character
 // that shows as itself, so that nothing is drawn on an escape or on the
-// opening quote; a jamo only where Unicode's grapheme cluster rules join it
-// to that character; and only while the cell they share holds at most 21
-// bytes of UTF-8, as much as tmux keeps. Any other is escaped.
+// opening quote, and only where terminals (xterm, VTE, Alacritty, tmux)
+// draw it apart: as one of at most two on its character; not as the mark
+// before it again, nor as a second mark of one combining class, whose
+// order would not show; a jamo only in a syllable's own shape, a vowel
+// after a leading consonant and a trailing one after a vowel or a syllable
+// without one. An enclosing mark, drawn beyond its cell, is no character
+// that shows as itself. Any other is escaped.
 //
 // The table behind these rules comes from the Unicode Character Database
 // (unicode_tables.h). Where the terminal reads UTF-8 it alone decides. In

@@ -189,7 +189,8 @@ const ShownName shown_names[] = {
     {"\u05e9\u05dc\u05d5\u05dd.txt", "UTF-8", "\u05e9\u05dc\u05d5\u05dd.txt"},
     {"\U0001f44d\U0001f3fd", "UTF-8", "\U0001f44d\U0001f3fd"},
     {"\u1100\u1161\u11a8 \uac00\u11a8", "UTF-8", "'\u1100\u1161\u11a8 \uac00\u11a8'"},  // jamo that join
-    {"e" + repeated("\u0301", 10), "UTF-8", "e" + repeated("\u0301", 10)},              // 21 bytes: one cell
+    {"Ti\u1ebfng Vi\u1ec7t.txt", "UTF-8", "'Ti\u1ebfng Vi\u1ec7t.txt'"},  // Vietnamese, composed
+    {"Vie\u0323\u0302t", "UTF-8", "Vie\u0323\u0302t"},                    // two marks of two classes
     // Shell syntax: quoted.
     {"$(echo PWNED)", "UTF-8", "'$(echo PWNED)'"},
     {"a b", "UTF-8", "'a b'"},
@@ -232,11 +233,23 @@ const ShownName shown_names[] = {
     // Characters newer than Unicode 11.0.
     {"a\U0001fae8b", "UTF-8", "$'a\\360\\237\\253\\250b'"},
     // What draws on the character before it, with nothing to draw on: at
-    // the start, on an escape, past a full cell; jamo that do not join.
+    // the start, on an escape; jamo that do not join.
     {"\u0301abc", "UTF-8", "$'\\314\\201abc'"},
     {"x\u200b\u0301", "UTF-8", "$'x\\342\\200\\213\\314\\201'"},
     {"#\ufe0f\u20e3", "UTF-8", "$'#\\357\\270\\217\\342\\203\\243'"},
-    {"e" + repeated("\u0301", 11), "UTF-8", "$'e" + repeated("\u0301", 10) + "\\314\\201'"},
+    // A third mark, a mark again, a second of one class, an enclosing mark
+    // and jamo past a syllable's shape, which terminals draw over others.
+    {"a\u0323\u0301\u0334", "UTF-8", "$'a\u0323\u0301\\314\\264'"},
+    {"e" + repeated("\u0301", 10), "UTF-8", "$'e\u0301" + repeated("\\314\\201", 9) + "'"},
+    {"\u0e01\u0e48\u0e48", "UTF-8", "$'\u0e01\u0e48\\340\\271\\210'"},
+    {"e\u0300\u0301", "UTF-8", "$'e\u0300\\314\\201'"},
+    {"e\u0301\u0300", "UTF-8", "$'e\u0301\\314\\200'"},
+    {"\u0e01\u0e48\u0e49", "UTF-8", "$'\u0e01\u0e48\\340\\271\\211'"},
+    {"Tie\u0302\u0301ng", "UTF-8", "$'Tie\u0302\\314\\201ng'"},  // Vietnamese, decomposed
+    {"#\u20e3", "UTF-8", "$'#\\342\\203\\243'"},
+    {"\u1100\u1161\u1161", "UTF-8", "$'\u1100\u1161\\341\\205\\241'"},
+    {"\u1100\u1161\u11a8\u11a8", "UTF-8", "$'\u1100\u1161\u11a8\\341\\206\\250'"},
+    {"\uac00\u1161", "UTF-8", "$'\uac00\\341\\205\\241'"},
     {"\u1161ab", "UTF-8", "$'\\341\\205\\241ab'"},
     {"\uac01\u1161", "UTF-8", "$'\uac01\\341\\205\\241'"},  // a vowel after a final consonant
     // Where the terminal reads the C locale's ASCII.

@@ -27,6 +27,33 @@ namespace {
 
 std::vector<locale_t> locales;
 
+// Of each code point, from the Unicode data: whether it is a combining mark
+// (General_Category Mn or Mc), or an enclosing one (Me), and its
+// Canonical_Combining_Class.
+enum MarkKind : std::uint8_t { no_mark, combining_mark, enclosing_mark };
+std::vector<MarkKind> mark_kind(0x110000, no_mark);
+std::vector<std::uint8_t> combining_class(0x110000, 0);
+
+void read_unicode_data(const char *path)
+{
+   std::FILE *f = std::fopen(path, "r");
+   if (!f) {
+      std::fprintf(stderr, "cannot read %s (needs the unicode-data package)\n", path);
+      std::exit(1);
+   }
+   unsigned c = 0, ccc = 0;
+   char category[3];
+   // Code point;name;category;class;... Marks are never given as ranges.
+   while (std::fscanf(f, "%x;%*[^;];%2[^;];%u;%*[^\n]\n", &c, category, &ccc) == 3) {
+      if (c >= mark_kind.size())
+         continue;
+      const std::string gc = category;
+      mark_kind[c] = gc == "Me" ? enclosing_mark : gc == "Mn" || gc == "Mc" ? combining_mark : no_mark;
+      combining_class[c] = static_cast<std::uint8_t>(ccc);
+   }
+   std::fclose(f);
+}
+
 void fail(const char *what, const std::string &name, const char *shown)
 {
    std::fprintf(stderr, "%s\n  name: ", what);
@@ -221,6 +248,34 @@ bool read_back_on_windows(const std::string &shown, std::string &name)
    return true;
 }
 
+// What `shown`, a UTF-8 form, stacks on one character that a terminal draws
+// over or apart from it: more than two marks, a mark again, two marks of
+// one class (whose order would not show), or an enclosing mark anywhere;
+// null where it stacks none of them.
+const char *overdrawn(const std::string &shown)
+{
+   std::u32string on;  // the marks on the character so far
+   for (const char32_t c : code_points(shown)) {
+      const MarkKind kind = c < mark_kind.size() ? mark_kind[c] : no_mark;
+      if (kind == enclosing_mark)
+         return "holds an enclosing mark";
+      if (kind == no_mark) {
+         on.clear();
+         continue;
+      }
+      for (const char32_t before : on) {
+         if (before == c)
+            return "holds a mark again on one character";
+         if (combining_class[c] != 0 && combining_class[c] == combining_class[before])
+            return "holds two marks of one class on one character";
+      }
+      on += c;
+      if (on.size() > 2)
+         return "holds more than two marks on one character";
+   }
+   return nullptr;
+}
+
 // Whether `shown` holds a control for a terminal reading `charset`.
 bool holds_control(const std::string &shown, Charset charset)
 {
@@ -255,6 +310,8 @@ bool holds_control(const std::string &shown, Charset charset)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+   const char *data = std::getenv("UNICODE_DATA");
+   read_unicode_data((std::string(data ? data : "/usr/share/unicode") + "/UnicodeData.txt").c_str());
    const char *path = std::getenv("LOCPATH");
    DIR *dir = path ? opendir(path) : nullptr;
    while (const dirent *e = dir ? readdir(dir) : nullptr) {
@@ -305,6 +362,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
    if (charset != Charset::utf8)
       return 0;
+   if (const char *what = overdrawn(shown))
+      fail(what, name, shown);
    // The same name on a Windows console.
    std::vector<char> console(console_shown_size);
    const char *form = console_safe(name.c_str(), console.data());
@@ -316,5 +375,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       fail("on a console: is no form of PowerShell and cmd", name, form);
    if (read != name)
       fail("on a console: reads back as another name", name, form);
+   if (const char *what = overdrawn(form))
+      fail(what, name, form);
    return 0;
 }

@@ -20,6 +20,8 @@ dir=$work/names out=$work/out
 mkdir "$dir" "$out"
 
 e10=e$(printf '\u0301%.0s' {1..10})
+a10=$(printf '\u0301%.0s' {1..10})
+z10=$'\u0300\u0301\u0302\u0303\u0304\u0306\u0307\u0308\u030a\u0305'  # ten marks above
 names=(
   # Pairs that tmux drew alike: a character newer than its C library knows,
   # a vowel jamo with nothing to join, joiners and selectors, a family of
@@ -31,6 +33,12 @@ names=(
   $'\U0001f468\u200d\U0001f469\u200d\U0001f467\u200d\U0001f466'
   $'\U0001f468\u200d\U0001f469\u200d\U0001f467\u200d\U0001f467'
   $'x\u200b\u0301' $'x\u200b' "$e10" "$e10"$'\u0301'
+  # Pairs that xterm, VTE or Alacritty drew alike: a mark past the two that
+  # xterm keeps, a mark again, two marks of one class in either order, an
+  # enclosing mark over the quote after it, jamo past a syllable's shape.
+  "a$a10" "a${a10%$'\u0301'}" "Z$z10" "Z${z10%$'\u0305'}"
+  $'\u0e01\u0e48\u0e48' $'\u0e01\u0e48' $'e\u0300\u0301' $'e\u0301\u0300' $'\u0e01\u0e48\u0e49' $'\u0e01\u0e49\u0e48'
+  $'#\u20e3' '#' $'\u1100\u1161\u1161' $'\u1100\u1161' $'\u1100\u1161\u11a8\u11a8' $'\u1100\u1161\u11a8'
   # Shell syntax, and names that hold none and stay bare.
   '$(echo PWNED)' 'a;true' 'a b' '"' $'#\ufe0f\u20e3' 'a!b' '!!' '*' 'a?b' '[ab]' '{a,b}' '~root' 'x^y'
   'a#b' '^a' '=ls' '`id`' 'a&b' 'a|b' 'a<b>c' '(a)' '$HOME' 'a\b' "Don't" "it's \$5!" '#a'
@@ -49,18 +57,30 @@ tmux capture-pane -p -J -t test >"$work/screen"
 mapfile -t shown < <(head -n "${#listed[@]}" "$work/screen")
 [ "${#shown[@]}" -eq "${#names[@]}" ] || fail "tmux shows ${#shown[@]} lines for ${#names[@]} names"
 
-# Alike once what draws nothing is left out: what the C library, as tmux
-# asks it, gives no width.
+# Alike as the terminals people use draw them: what the C library, as tmux
+# asks it, gives no width draws nothing; a mark or a Hangul vowel or final
+# draws on the cell before it, but xterm keeps two of them, and xterm, VTE
+# and Alacritty draw the same one twice as once and the marks of one cell
+# alike in any order; an enclosing mark draws beyond its cell, over another.
 python3 - "$work/screen" "${#names[@]}" <<'EOF' || failed=1
-import ctypes, locale, sys
+import ctypes, locale, sys, unicodedata
 locale.setlocale(locale.LC_CTYPE, "C.UTF-8")
 wcwidth = ctypes.CDLL(None).wcwidth
+def drawn(line):
+    cells = []
+    for c in line:
+        jamo = 0x1160 <= ord(c) <= 0x11FF or 0xD7B0 <= ord(c) <= 0xD7FF
+        if unicodedata.category(c) in ("Mn", "Mc") or jamo:
+            if cells and len(cells[-1][1]) < 2 and c not in cells[-1][1]:
+                cells[-1][1].append(c)
+        elif unicodedata.category(c) != "Me" and wcwidth(ord(c)) > 0:
+            cells.append((c, []))
+    return "".join(c + "".join(sorted(marks)) for c, marks in cells)
 seen = {}
 for line in open(sys.argv[1], encoding="utf-8").read().split("\n")[:int(sys.argv[2])]:
-    drawn = "".join(c for c in line if wcwidth(ord(c)) > 0)
-    if drawn in seen:
-        print(f"FAIL: tmux shows {seen[drawn]} and {line} alike, as {drawn}")
-    seen[drawn] = line
+    if drawn(line) in seen:
+        print(f"FAIL: tmux shows {seen[drawn(line)]} and {line} alike, as {drawn(line)}")
+    seen[drawn(line)] = line
 EOF
 
 # Pasted into each shell, at its prompt, in the listed directory.
