@@ -2,6 +2,7 @@
 #include <winalleg.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "lossless_utf8.h"
 #include "platform.h"
@@ -86,11 +87,17 @@ bool print_name(const char *name)
       if (sink == Sink::console)
          return false;
       // NUL, or another device that is no console, for which the runtime
-      // leaves the stream unbuffered: one write a byte. Buffered as a file
-      // is, before the stream's first output.
+      // leaves the stream unbuffered: a write call for each byte. Buffered
+      // as a file is, in 4 KiB, before the stream's first output, in a
+      // buffer of the program's own: the runtime allocates none for
+      // standard output on a character device.
       sink = Sink::bytes;
-      setvbuf(stdout, nullptr, _IOFBF, 4096);
+      static char buffer[4096];
+      setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
    }
-   printf("%s\n", name);  // text mode: the line ends in CR LF
+   // Not printf, fputs or fputc, which Wine's runtime flushes at every line
+   // end in text mode, whatever the buffer. Text mode: the line ends in CR LF.
+   fwrite(name, 1, strlen(name), stdout);
+   fwrite("\n", 1, 1, stdout);
    return !ferror(stdout);
 }
