@@ -24,6 +24,8 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
    // Zeroed, so that closing a search that never began (its first
    // allocation failed) closes nothing.
    struct al_ffblk f = {};
+   // The last search call's status: 0 from the start, set on purpose
+   // before the library starts, as the listing has always had it.
    int done = 0;
 
    register_lossless_utf8();
@@ -50,7 +52,7 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
       // showed the whole of it. One that is not known whole, or that did
       // not come through exactly, would name another entry or none: leave
       // it out, and the listing is incomplete.
-      const char *name = std::strlen(f.name) < may_be_cut ? f.name : whole_name(f.name);
+      const char *name = std::strlen(f.name) < shortest_cut_length ? f.name : whole_name(f.name);
       if (name && is_exact_name(name))
          written = print_name(name);
       else

@@ -13,7 +13,7 @@ void prepare_search();
 // carry.
 bool is_exact_name(const char *name);
 
-// Writes `name`, of up to longest_name bytes (search_watch.h), and a line
+// Writes `name`, of up to longest_name bytes (name_limits.h), and a line
 // end to standard output. To a terminal or a Windows console the name goes
 // in its safe form, which a console is given as characters; anywhere else
 // byte for byte. False once standard output has failed, here or at an

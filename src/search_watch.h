@@ -9,21 +9,23 @@
 
 #include <cstddef>
 
+#include "name_limits.h"
+
 // al_findfirst and al_findnext copy a name into the record with
 // do_uconvert, which stops before the first character that does not fit
 // with the NUL. A character takes at most 4 bytes of UTF-8, so a name of
 // this many bytes or more may have been cut.
-constexpr std::size_t may_be_cut = sizeof al_ffblk::name - 4;
+constexpr std::size_t shortest_cut_length = sizeof al_ffblk::name - 4;
 
 // On Linux, al_findnext examines each entry by the path "./" and its name,
 // which it builds in a buffer of this many bytes (FF_MAXPATHLEN); a path
 // that fills it may have been cut.
 constexpr std::size_t search_path_room = 1024;
 
-// The longest whole name the search hands over, in bytes: on Linux, with
-// "./", one short of a path that fills the buffer. On Windows the runtime's
-// record holds fewer: 259 UTF-16 units, at most 777 bytes of UTF-8.
-constexpr std::size_t longest_name = search_path_room - 4;
+// With "./", the longest whole name is one short of a path that fills the
+// buffer.
+static_assert(longest_name == search_path_room - 4);
+static_assert(shortest_cut_length <= longest_name);
 
 // The whole name of the entry the search has just handed over, whose name
 // in the search's record, `cut`, may have been cut short: the name the

@@ -13,7 +13,7 @@
 //   silently as a link that leads nowhere.
 // - The whole name of the entry examined last, which is the entry that the
 //   search hands over next, where the record may not hold all of it
-//   (may_be_cut bytes or more). A name that fits is not copied, so the
+//   (shortest_cut_length bytes or more). A name that fits is not copied, so the
 //   cost per entry stays that of finding the path's length.
 //
 // It defines both functions, each with the record the C library gives it, so
@@ -34,7 +34,7 @@
 namespace {
 
 // "./" and a name that the record may have cut.
-constexpr std::size_t long_path = 2 + may_be_cut;
+constexpr std::size_t shortest_cut_path_length = 2 + shortest_cut_length;
 
 bool unexamined = false;
 // The path examined last, where it is long, whole; else empty.
@@ -42,19 +42,19 @@ char long_path_examined[search_path_room];
 
 int note(const char *path, int result)
 {
-   const std::size_t length = strnlen(path, long_path);
+   const std::size_t length = strnlen(path, shortest_cut_path_length);
    long_path_examined[0] = '\0';
-   bool cut = false;
-   if (length == long_path) {
+   bool fills_buffer = false;
+   if (length == shortest_cut_path_length) {
       const std::size_t whole = strnlen(path, search_path_room);
-      cut = whole >= search_path_room - 1;
-      if (!cut)
+      fills_buffer = whole >= search_path_room - 1;
+      if (!fills_buffer)
          std::memcpy(long_path_examined, path, whole + 1);
    }
    // A dangling link (ENOENT, ENOTDIR) or a looping one (ELOOP) was
    // examined: it leads nowhere, and the search leaves it out by its rule.
    // So was an entry removed since the directory was read (ENOENT).
-   if (result != 0 && (cut || (errno != ENOENT && errno != ENOTDIR && errno != ELOOP)))
+   if (result != 0 && (fills_buffer || (errno != ENOENT && errno != ENOTDIR && errno != ELOOP)))
       unexamined = true;
    return result;
 }

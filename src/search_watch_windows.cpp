@@ -30,7 +30,7 @@ namespace {
 constexpr std::size_t name_units = sizeof _wfinddata32_t::name / sizeof(wchar_t);
 // A unit takes at most 3 bytes of UTF-8 (a surrogate pair takes 4 for two),
 // so a name of this many units or more may not fit the record.
-constexpr std::size_t may_not_fit = (may_be_cut + 2) / 3;
+constexpr std::size_t shortest_cut_units = (shortest_cut_length + 2) / 3;
 static_assert(3 * (name_units - 1) <= longest_name);
 
 // The name of the entry found last, where it may not fit the record; else
@@ -41,7 +41,7 @@ wchar_t long_name_found[name_units];
 void keep_if_long(const _wfinddata32_t *found)
 {
    const std::size_t length = std::wcslen(found->name);
-   if (length >= may_not_fit)
+   if (length >= shortest_cut_units)
       std::memcpy(long_name_found, found->name, (length + 1) * sizeof(wchar_t));
    else
       long_name_found[0] = L'\0';

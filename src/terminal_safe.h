@@ -65,7 +65,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "search_watch.h"
+#include "name_limits.h"
 
 // How the terminal reads a name's bytes.
 enum class Charset : std::uint8_t {
@@ -77,20 +77,10 @@ enum class Charset : std::uint8_t {
    ascii,
 };
 
-// Room for the shown form of a name of up to longest_name bytes, the longest
-// the search hands over (search_watch.h): each byte takes at most four
-// (\377), plus $, two quotes and the NUL.
-constexpr std::size_t shown_size = 4 * longest_name + 4;
-
 // Writes the form in which `name`, of 1 to longest_name bytes, is shown to
 // a terminal reading `charset` into `out`, which holds shown_size bytes,
 // and returns `out`.
 const char *terminal_safe(const char *name, Charset charset, char *out);
-
-// Room for the form of a name of up to longest_name bytes on a Windows
-// console: each byte takes at most eight (`u{001B}), plus two quotes and the
-// NUL.
-constexpr std::size_t console_shown_size = 8 * longest_name + 3;
 
 // Writes the form in which `name`, of 1 to longest_name bytes of UTF-8, is
 // shown on a Windows console into `out`, which holds console_shown_size

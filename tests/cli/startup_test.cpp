@@ -1,20 +1,18 @@
 // Black-box tests: dirlist lists the same, silently and promptly, wherever a
 // user starts it: a desktop with a display server, a dead display, signals
 // sent or ignored by the caller, a root with no /proc.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
-#include "run_dirlist.h"
+#include "dirlist.h"
 
 namespace {
 
@@ -30,16 +28,8 @@ class Xvfb {
           << std::string("\xff\xff\0\0\0\0\0\x12MIT-MAGIC-COOKIE-1\0\x10", 28) << "dirlist-test-key";
       int ready[2];
       EXPECT_EQ(pipe(ready), 0);
-      pid_ = fork();
-      if (pid_ == 0) {
-         dup2(ready[1], 3);
-         const int null = open("/dev/null", O_WRONLY);
-         dup2(null, STDOUT_FILENO);
-         dup2(null, STDERR_FILENO);
-         execlp("Xvfb", "Xvfb", "-displayfd", "3", "-auth", authority_.c_str(), "-nolisten", "tcp",
-                static_cast<char *>(nullptr));
-         _exit(127);
-      }
+      pid_ = start_process({"/usr/bin/Xvfb", "-displayfd", "3", "-auth", authority_, "-nolisten", "tcp"},
+                           ready[1]);
       close(ready[1]);
       // The number and a newline, once it accepts clients; it dies of
       // SIGPIPE if the pipe closes before the newline.
@@ -50,11 +40,7 @@ class Xvfb {
       EXPECT_FALSE(number.empty()) << "Xvfb did not start";
       display_ = ":" + number;
    }
-   ~Xvfb()
-   {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-   }
+   ~Xvfb() { stop_process(pid_); }
    Xvfb(const Xvfb &) = delete;
    Xvfb &operator=(const Xvfb &) = delete;
 
@@ -79,7 +65,7 @@ class Desktop : public testing::Test {
       dir.file("two words");
       dir.file("100%");
       dir.file(".hidden");
-      run.dir = dir.path();
+      run = dirlist_in(dir.path());
       run.env = {"DISPLAY=" + server->display(), "XAUTHORITY=" + server->authority(), "HOME=" + dir.path()};
       run.timeout_seconds = 10;
    }
@@ -93,7 +79,7 @@ Xvfb *Desktop::server = nullptr;
 
 TEST_F(Desktop, ListsAsWithoutADisplay)
 {
-   const Result r = run_dirlist(run);
+   const Result r = run_process(run);
 
    EXPECT_EQ(r.out, expected_listing(dir.path()));
    EXPECT_EQ(r.err, "");
@@ -104,7 +90,7 @@ TEST_F(Desktop, ExitsOneAtOnceWhenOutputIsClosed)
 {
    run.output = Output::closed;
 
-   const Result r = run_dirlist(run);
+   const Result r = run_process(run);
 
    EXPECT_FALSE(r.timed_out);
    EXPECT_EQ(r.err, "");
@@ -115,7 +101,7 @@ TEST_F(Desktop, SaysNothingWhenTheDisplayRefusesIt)
 {
    run.env = {"DISPLAY=" + server->display(), "XAUTHORITY", "HOME=" + dir.path()};
 
-   const Result r = run_dirlist(run);
+   const Result r = run_process(run);
 
    EXPECT_EQ(r.out, expected_listing(dir.path()));
    EXPECT_EQ(r.err, "");
@@ -129,7 +115,7 @@ TEST_F(Desktop, IgnoredInterruptStaysIgnored)
    run.ignored_signals = {SIGINT};
    run.signal = SIGINT;  // at the first output, while the listing goes on
 
-   const Result r = run_dirlist(run);
+   const Result r = run_process(run);
 
    EXPECT_EQ(r.out, expected_listing(dir.path()));
    EXPECT_EQ(r.err, "");
@@ -142,7 +128,7 @@ TEST_F(Desktop, TerminationAtAnyMomentOfTheStartIsClean)
    for (int delay_us = 0; delay_us < 4000; delay_us += 20) {
       run.signal_delay_us = delay_us;
 
-      const Result r = run_dirlist(run);
+      const Result r = run_process(run);
 
       EXPECT_TRUE(r.signal == SIGTERM || (r.signal == 0 && r.status == 0))
           << "after " << delay_us << " us: signal " << r.signal << ", status " << r.status;
@@ -170,12 +156,11 @@ TEST(DeadDisplay, ListingComesOutWhenTheDisplayNeverAnswers)
    ASSERT_EQ(listen(server, 8), 0);
    TempDir dir;
    dir.file("one");
-   Invocation run;
-   run.dir = dir.path();
+   Invocation run = dirlist_in(dir.path());
    run.env = {"DISPLAY=" + display};
    run.timeout_seconds = 10;
 
-   const Result r = run_dirlist(run);
+   const Result r = run_process(run);
    close(server);
 
    EXPECT_FALSE(r.timed_out);
@@ -197,12 +182,12 @@ TEST(NoProc, RunsNothingFromThePath)
    const std::string ps = bin / "ps";
    std::ofstream(ps) << "#!/bin/sh\necho \"ps ran: $*\" >&2\n";
    ASSERT_EQ(chmod(ps.c_str(), 0755), 0);
-   Invocation run;
-   run.dir = dir.path();
-   run.wrapper = {"/usr/bin/unshare", "-m", "/bin/sh", "-c", "mount -t tmpfs none /proc && exec \"$0\""};
+   Invocation run = dirlist_in(dir.path());
+   run.argv.insert(run.argv.begin(),
+                   {"/usr/bin/unshare", "-m", "/bin/sh", "-c", "mount -t tmpfs none /proc && exec \"$0\""});
    run.env = {"PATH=" + bin.path() + ":/usr/bin:/bin"};
 
-   const Result r = run_dirlist(run);
+   const Result r = run_process(run);
 
    EXPECT_EQ(r.out, "one\n");
    EXPECT_EQ(r.err, "");

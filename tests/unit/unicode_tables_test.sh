@@ -3,7 +3,7 @@
 # writes from the Unicode data of the version the file names, found in DATA
 # (by default Debian's unicode-data, /usr/share/unicode). Where DATA holds
 # another version there is nothing to compare it with: skipped (exit 77).
-# Usage: tests/unicode_tables_test.sh TREE [DATA]
+# Usage: tests/unit/unicode_tables_test.sh TREE [DATA]
 set -euo pipefail
 
 tree=$1 data=${2:-/usr/share/unicode}

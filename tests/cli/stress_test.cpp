@@ -8,11 +8,10 @@
 #include <atomic>
 #include <cstdio>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 
-#include "run_dirlist.h"
+#include "dirlist.h"
 
 namespace {
 
@@ -32,10 +31,7 @@ TempDir *LargeDirectory::dir = nullptr;
 
 TEST_F(LargeDirectory, ListsEveryEntryExactly)
 {
-   Invocation run;
-   run.dir = dir->path();
-
-   const Result r = run_dirlist(run);
+   const Result r = run_process(dirlist_in(dir->path()));
 
    EXPECT_EQ(r.out, expected_listing(dir->path()));
    EXPECT_EQ(r.err, "");
@@ -44,17 +40,16 @@ TEST_F(LargeDirectory, ListsEveryEntryExactly)
 
 TEST_F(LargeDirectory, EndsPromptlyWhenTheReaderStopsEarly)
 {
-   Invocation run;
-   run.dir = dir->path();
+   Invocation run = dirlist_in(dir->path());
    run.output = Output::dev_null;
-   const Result whole = run_dirlist(run);
+   const Result whole = run_process(run);
    ASSERT_EQ(whole.status, 0);
    const std::string listing = expected_listing(dir->path());
 
-   run.output = Output::pipe;
-   run.wrapper = {"/bin/sh", "-c", "\"$0\" | head -n 1"};
-   run.timeout_seconds = 10;
-   const Result r = run_dirlist(run);
+   Invocation head = dirlist_in(dir->path());
+   head.argv.insert(head.argv.begin(), {"/bin/sh", "-c", "\"$0\" | head -n 1"});
+   head.timeout_seconds = 10;
+   const Result r = run_process(head);
 
    EXPECT_FALSE(r.timed_out);
    EXPECT_EQ(r.out, listing.substr(0, r.out.size()));
@@ -63,10 +58,10 @@ TEST_F(LargeDirectory, EndsPromptlyWhenTheReaderStopsEarly)
 
    // With SIGPIPE ignored, as Python's os.system leaves it, the reader going
    // away shows only as failed writes: the listing must stop at the first.
-   run.wrapper.clear();
-   run.output = Output::first_line;
+   run.output = Output::pipe;
+   run.first_line_only = true;
    run.ignored_signals = {SIGPIPE};
-   const Result ignored = run_dirlist(run);
+   const Result ignored = run_process(run);
 
    EXPECT_EQ(ignored.out, listing.substr(0, ignored.out.size()));
    EXPECT_EQ(ignored.err, "");
@@ -90,13 +85,10 @@ TEST(ChangingDirectory, ListsEveryStableEntryExactlyOnceWhileOthersComeAndGo)
    });
 
    for (int round = 0; round < 10; ++round) {
-      Invocation run;
-      run.dir = dir.path();
-      const Result r = run_dirlist(run);
+      const Result r = run_process(dirlist_in(dir.path()));
 
       std::map<std::string, int> seen;
-      std::istringstream lines(r.out);
-      for (std::string line; std::getline(lines, line);)
+      for (const std::string &line : lines(r.out))
          if (line.rfind("stable-", 0) == 0)
             ++seen[line];
       EXPECT_EQ(seen.size(), 3000u) << "round " << round;
@@ -120,13 +112,12 @@ TEST(MemoryChecker, FindsNoErrorAndNothingLost)
    dir.file("one");
    dir.file("two \xff");
    dir.file("three");
-   Invocation run;
-   run.dir = dir.path();
-   run.wrapper = {"/usr/bin/valgrind", "-q", "--error-exitcode=99", "--leak-check=full",
-                  "--errors-for-leak-kinds=definite,possible"};
+   Invocation run = dirlist_in(dir.path());
+   run.argv.insert(run.argv.begin(), {"/usr/bin/valgrind", "-q", "--error-exitcode=99", "--leak-check=full",
+                                      "--errors-for-leak-kinds=definite,possible"});
    run.timeout_seconds = 60;
 
-   const Result r = run_dirlist(run);
+   const Result r = run_process(run);
 
    EXPECT_EQ(r.out, expected_listing(dir.path()));
    EXPECT_EQ(r.err, "");

@@ -1,20 +1,15 @@
 // Black-box tests: the exit status tells a listing that reached its end from
 // one that did not, and standard error stays silent either way.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <chrono>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "run_dirlist.h"
+#include "dirlist.h"
 
 namespace {
 
@@ -38,11 +33,10 @@ TEST_P(ExitStatus, ReportsWhetherEveryNameWasWritten)
    TempDir dir;
    for (int i = 0; i < c.files; ++i)
       dir.file("file-number-" + std::to_string(i));
-   Invocation run;
-   run.dir = dir.path();
+   Invocation run = dirlist_in(dir.path());
    run.output = c.output;
 
-   const Result r = run_dirlist(run);
+   const Result r = run_process(run);
 
    EXPECT_EQ(r.status, c.status);
    EXPECT_EQ(r.err, "");
@@ -71,11 +65,10 @@ TEST(ExitStatusOfTheSearch, RemovedWorkingDirectoryIsEmpty)
    TempDir parent;
    const std::string gone = parent / "gone";
    ASSERT_EQ(mkdir(gone.c_str(), 0755), 0);
-   Invocation run;
-   run.dir = gone;
+   Invocation run = dirlist_in(gone);
    run.remove_dir = true;
 
-   const Result r = run_dirlist(run);
+   const Result r = run_process(run);
 
    EXPECT_EQ(r.out, "");
    EXPECT_EQ(r.err, "");
@@ -88,11 +81,10 @@ TEST(ExitStatusOfTheSearch, UnreadableDirectoryFails)
    const std::string locked = parent / "locked";
    ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
    ASSERT_EQ(chmod(locked.c_str(), 0311), 0);  // may enter, may not read
-   Invocation run;
-   run.dir = locked;
+   Invocation run = dirlist_in(locked);
    run.as_nobody = true;
 
-   const Result r = run_dirlist(run);
+   const Result r = run_process(run);
    chmod(locked.c_str(), 0755);
 
    EXPECT_EQ(r.out, "");
@@ -106,65 +98,19 @@ TEST(ExitStatusOfTheSearch, NoMemoryForTheSearchFailsQuietly)
       GTEST_SKIP() << "a static executable takes no preloaded library";
    TempDir dir;
    dir.file("one");
-   Invocation run;
-   run.dir = dir.path();
+   Invocation run = dirlist_in(dir.path());
    // Bound at start-up, as a hardened build is: lazy binding would clear the
    // garbage that the shim leaves where the search record will lie. The
    // sanitizers' runtime must then allow a library loaded before it.
    run.env = {"LD_PRELOAD=" FAIL_SEARCH_ALLOC, "LD_BIND_NOW=1", "ASAN_OPTIONS=verify_asan_link_order=0"};
 
-   const Result r = run_dirlist(run);
+   const Result r = run_process(run);
 
    EXPECT_EQ(r.signal, 0);
    EXPECT_EQ(r.out, "");
    EXPECT_EQ(r.err, "");
    EXPECT_EQ(r.status, 1);
 }
-
-// The test FUSE file system (failing_fs.c) holding `names`, mounted on a
-// fresh directory for the life of the object.
-class FailingFs {
- public:
-   explicit FailingFs(const std::vector<std::string> &names)
-   {
-      mkdir(mount_point_.c_str(), 0755);
-      std::vector<std::string> words = {FAILING_FS, mount_point_};
-      words.insert(words.end(), names.begin(), names.end());
-      std::vector<char *> argv;
-      argv.reserve(words.size() + 1);
-      for (std::size_t i = 0; i < words.size(); ++i)
-         argv.push_back(words[i].data());
-      argv.push_back(nullptr);
-      pid_ = fork();
-      if (pid_ == 0) {
-         execv(argv[0], argv.data());
-         _exit(127);
-      }
-      struct stat parent, st;
-      stat(dir_.path().c_str(), &parent);
-      for (int i = 0; i < 500 && !mounted_; ++i) {
-         mounted_ = stat(mount_point_.c_str(), &st) == 0 && st.st_dev != parent.st_dev;
-         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-   }
-   ~FailingFs()
-   {
-      kill(pid_, SIGTERM);  // it unmounts and ends
-      waitpid(pid_, nullptr, 0);
-      umount2(mount_point_.c_str(), MNT_DETACH);
-   }
-   FailingFs(const FailingFs &) = delete;
-   FailingFs &operator=(const FailingFs &) = delete;
-
-   bool mounted() const { return mounted_; }
-   const std::string &path() const { return mount_point_; }
-
- private:
-   TempDir dir_;
-   std::string mount_point_ = dir_ / "mnt";
-   pid_t pid_ = -1;
-   bool mounted_ = false;
-};
 
 TEST(ExitStatusOfTheSearch, AnEntryThatCannotBeExaminedMakesTheListingIncomplete)
 {
@@ -185,10 +131,7 @@ TEST(ExitStatusOfTheSearch, AnEntryThatCannotBeExaminedMakesTheListingIncomplete
    for (const Case &c : cases) {
       const FailingFs fs(c.names);
       ASSERT_TRUE(fs.mounted()) << "the FUSE file system did not mount";
-      Invocation run;
-      run.dir = fs.path();
-
-      const Result r = run_dirlist(run);
+      const Result r = run_process(dirlist_in(fs.path()));
 
       EXPECT_EQ(r.out, c.listing) << c.names[1];
       EXPECT_EQ(r.err, "") << c.names[1];

@@ -2,14 +2,13 @@
 # Runs the portable release's binaries (scripts/portable builds them in DIR)
 # where nothing else is: the x86_64 one in an empty root that holds it
 # alone, the 64-bit ARM one under QEMU. Each must list its directory.
-# Usage: tests/portable_test.sh DIR
+# Usage: tests/system/portable_test.sh DIR
 set -euo pipefail
+source "$(dirname "$0")/../lib.sh"
 
 dir=$(realpath "$1")
 work=$(mktemp -d /tmp/dirlist-portable.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
 unpack() {  # unpack ARCH: the dirlist of that architecture's tarball, into $work/ARCH
   mkdir "$work/$1"
   tar -C "$work/$1" --strip-components=1 -xzf "$(ls "$dir"/dirlist-*-linux-"$1".tar.gz)"

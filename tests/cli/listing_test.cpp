@@ -5,29 +5,26 @@
 
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "run_dirlist.h"
+#include "dirlist.h"
+#include "shown_names.h"
 
 namespace {
 
-std::multiset<std::string> lines(const std::string &out)
+// The lines of `out`, in any order.
+std::multiset<std::string> listed(const std::string &out)
 {
-   std::multiset<std::string> names;
-   std::istringstream in(out);
-   for (std::string line; std::getline(in, line);)
-      names.insert(line);
-   return names;
+   const std::vector<std::string> found = lines(out);
+   return {found.begin(), found.end()};
 }
 
-Result list(const TempDir &dir, std::vector<std::string> args = {})
+Result list(const TempDir &dir, const std::vector<std::string> &args = {})
 {
-   Invocation run;
-   run.dir = dir.path();
-   run.args = std::move(args);
-   return run_dirlist(run);
+   Invocation run = dirlist_in(dir.path());
+   run.argv.insert(run.argv.end(), args.begin(), args.end());
+   return run_process(run);
 }
 
 TEST(Listing, ListsFilesAndLeavesOutDirectoriesHiddenNamesAndLinksThatLeadNowhere)
@@ -48,8 +45,8 @@ TEST(Listing, ListsFilesAndLeavesOutDirectoriesHiddenNamesAndLinksThatLeadNowher
 
    const Result r = list(dir);
 
-   EXPECT_EQ(lines(r.out), (std::multiset<std::string>{"plain", "no-dot-at-all", "several.dots.here",
-                                                       "link-to-file", "fifo"}));
+   EXPECT_EQ(listed(r.out), (std::multiset<std::string>{"plain", "no-dot-at-all", "several.dots.here",
+                                                        "link-to-file", "fifo"}));
    EXPECT_EQ(r.out, expected_listing(dir.path())) << "names must come in the order the directory yields them";
    EXPECT_EQ(r.err, "");
    EXPECT_EQ(r.status, 0);
@@ -67,7 +64,7 @@ TEST(Listing, PrintsNamesByteForByte)
 
    const Result r = list(dir);
 
-   EXPECT_EQ(lines(r.out), std::multiset<std::string>(names.begin(), names.end()));
+   EXPECT_EQ(listed(r.out), std::multiset<std::string>(names.begin(), names.end()));
    EXPECT_EQ(r.out, expected_listing(dir.path()));
    EXPECT_EQ(r.err, "");
    EXPECT_EQ(r.status, 0);
@@ -87,7 +84,7 @@ TEST(Listing, KeepsTheDirectorysOrderWithoutSortingOrRemovingAnything)
    const Result r = list(dir);
 
    EXPECT_EQ(r.out, expected_listing(dir.path()));
-   EXPECT_EQ(lines(r.out), std::multiset<std::string>(made.begin(), made.end()));
+   EXPECT_EQ(listed(r.out), std::multiset<std::string>(made.begin(), made.end()));
    EXPECT_EQ(r.status, 0);
 }
 
@@ -119,10 +116,9 @@ TEST(Listing, ReadOnlyFilesAreListedForRootOnly)
       give_to_nobody(dir / "read-only");
    }
 
-   Invocation run;
-   run.dir = dir.path();
+   Invocation run = dirlist_in(dir.path());
    run.as_nobody = true;
-   const Result user = run_dirlist(run);
+   const Result user = run_process(run);
    EXPECT_EQ(user.out, "writable\n");
    EXPECT_EQ(user.err, "");
    EXPECT_EQ(user.status, 0);
@@ -130,7 +126,25 @@ TEST(Listing, ReadOnlyFilesAreListedForRootOnly)
    if (!running_as_root())
       return;
    const Result root = list(dir);
-   EXPECT_EQ(lines(root.out), (std::multiset<std::string>{"writable", "read-only"}));
+   EXPECT_EQ(listed(root.out), (std::multiset<std::string>{"writable", "read-only"}));
    EXPECT_EQ(root.status, 0);
 }
+
+TEST(Listing, ListsTheTerminalViewsNamesByteForBytePromptlyThroughAPipe)
+{
+   TempDir dir;
+   for (const ShownName &s : shown_names)
+      if (s.charset == "UTF-8")
+         dir.file(s.name);
+   Invocation run = dirlist_in(dir.path());
+   run.timeout_seconds = 10;  // one name once made the listing loop forever
+
+   const Result r = run_process(run);
+
+   EXPECT_FALSE(r.timed_out);
+   EXPECT_EQ(r.out, expected_listing(dir.path()));
+   EXPECT_EQ(r.err, "");
+   EXPECT_EQ(r.status, 0);
+}
+
 }  // namespace

@@ -3,8 +3,9 @@
 # without a display, redirected, on a console and in System32; of its
 # resources; and of the zip it ships in, which must come out the same when
 # built again elsewhere.
-# Usage: tests/windows_test.sh BUILD_DIR (holding dirlist.exe and the zip)
+# Usage: tests/system/windows_test.sh BUILD_DIR (holding dirlist.exe and the zip)
 set -euo pipefail
+source "$(dirname "$0")/../lib.sh"
 
 here=$(dirname "$(realpath "$0")")
 build=$(realpath "$1")
@@ -61,8 +62,8 @@ done
 # The same commit built again at another path, later: the same bytes. The
 # static Allegro is shared.
 copy="$work/elsewhere/dirlist"
+copy_tree "$tests_dir/.." "$copy"
 mkdir -p "$copy/build-windows"
-tar -C "$here/.." --exclude=./build --exclude='./build-*' -cf - . | tar -C "$copy" -xf -
 ln -s "$build/allegro" "$copy/build-windows/allegro"
 "$copy/scripts/windows" >"$work/rebuild.log" 2>&1 || cat "$work/rebuild.log"
 check "dirlist.exe built again is the same" "" "$(cmp "$exe" "$copy/build-windows/dirlist.exe" 2>&1)"
@@ -137,8 +138,7 @@ declare -A shown=(["with spaces.txt"]='"with spaces.txt"' ["100%"]='"100%"' ["%s
   ["New Text Document.txt"]='"New Text Document.txt"' ["Copy of report (1).docx"]='"Copy of report (1).docx"'
   ["Q&A.pdf"]='"Q&A.pdf"' ["Don’t Stop.mp3"]='"Don’t Stop.mp3"' ['$100 (net).txt']="'\$100 (net).txt'"
   [$'invoice\u202efdp.exe']='"invoice`u{202E}fdp.exe"')
-i686-w64-mingw32-gcc -O2 -o "$work/read_console.exe" "$here/read_console.c"
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+build_read_console "$work/read_console.exe"
 console="$(windows_path "$exe") > CON & $(windows_path "$work/read_console.exe") $(windows_path "$work/cells")"
 # Then, at cmd's prompt, each double-quoted form is typed as a user pastes
 # it, once the console is read: `type FORM` must show the file it names.

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a clean copy of the tree at $1, has lintian
-# check it, unpacks it, and checks what it holds: a working dirlist, its man
-# page and copyright file, and a dependency on the Allegro runtime and on no
-# C++ runtime; and that building it again elsewhere gives the same bytes.
+# Builds the Debian package from a clean copy of the tree at TREE, has
+# lintian check it, unpacks it, and checks what it holds: a working dirlist,
+# its man page and copyright file, and a dependency on the Allegro runtime
+# and on no C++ runtime; and that building it again elsewhere gives the same
+# bytes.
+# Usage: tests/system/package_test.sh TREE
 set -euo pipefail
+source "$(dirname "$0")/../lib.sh"
 
 work=$(mktemp -d /tmp/dirlist-package.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 deb=$("$1/scripts/package" "$work/out" | awk '{print $2}')
-
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
 
 lintian --fail-on error,warning "$deb" 2>/dev/null || fail "lintian: $(lintian "$deb" 2>&1)"
 dpkg-deb -x "$deb" "$work/root"

@@ -5,8 +5,9 @@
 # draw nothing left out, must tell every name from every other; and each
 # line of it, pasted (paste-buffer) into interactive bash, zsh with
 # extended_glob and ksh93, must name exactly its file.
-# Usage: tests/tmux_test.sh DIRLIST
+# Usage: tests/system/tmux_test.sh DIRLIST
 set -euo pipefail
+source "$(dirname "$0")/../lib.sh"
 
 dirlist=$(realpath "$1")
 work=$(mktemp -d /tmp/dirlist-tmux.XXXXXX)
@@ -47,9 +48,6 @@ names=(
 for name in "${names[@]}"; do : >"$dir/$name"; done
 # The names in the order dirlist lists them, as they are.
 mapfile -t listed < <(cd "$dir" && "$dirlist")
-
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
 
 tmux -u new-session -d -s test -x 300 -y 100 -c "$dir" "'$dirlist'; tmux wait-for -S listed; exec sleep 600"
 timeout 20 tmux "${server[@]}" wait-for listed || fail "dirlist did not end in tmux"

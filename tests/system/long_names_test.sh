@@ -5,8 +5,9 @@
 # whole, byte for byte, redirected and on a terminal (for dirlist.exe, a
 # Windows console, read back by read_console.c), and exit 0. Exits 77
 # (skipped) without root and FUSE.
-# Usage: tests/long_names_test.sh COMMAND...
+# Usage: tests/system/long_names_test.sh COMMAND...
 set -euo pipefail
+source "$(dirname "$0")/../lib.sh"
 
 if [ "$(id -u)" -ne 0 ] || [ ! -e /dev/fuse ]; then
   echo "long names: skipped: mounting NTFS needs root and FUSE"
@@ -29,28 +30,25 @@ listed=("$(repeat 漢 255)" "$(repeat 漢 171)" "$(repeat 漢 170)ab" "$(repeat 
   "$(repeat 漢 100)" short)
 for name in "${listed[@]}"; do : >"$work/mnt/$name"; done
 
-failed=0
 check() {  # check HOW: the listing in $work/out and $work/err, ended with $status
-  if [ "$(tr -d '\r' <"$work/out" | LC_ALL=C sort)" != "$(printf '%s\n' "${listed[@]}" | LC_ALL=C sort)" ]; then
-    echo "FAIL: $1: listed, one line a name:"; tr -d '\r' <"$work/out" | awk '{print length($0) " bytes: " $0}'; failed=1
-  fi
-  [ "$status" = 0 ] || { echo "FAIL: $1: exit status $status"; failed=1; }
-  [ ! -s "$work/err" ] || { echo "FAIL: $1: standard error:"; cat "$work/err"; failed=1; }
+  [ "$(tr -d '\r' <"$work/out" | LC_ALL=C sort)" = "$(printf '%s\n' "${listed[@]}" | LC_ALL=C sort)" ] ||
+    fail "$1: listed, one line a name:"$'\n'"$(tr -d '\r' <"$work/out" | awk '{print length($0) " bytes: " $0}')"
+  [ "$status" = 0 ] || fail "$1: exit status $status"
+  [ ! -s "$work/err" ] || fail "$1: standard error: $(cat "$work/err")"
 }
 (cd "$work/mnt" && "$@" >"$work/out" 2>"$work/err") && status=0 || status=$?
 check "redirected"
 if [ "$1" = wine ]; then
-  windows_path() { printf 'Z:%s' "${1//\//\\}"; }
   # To NUL, a device that is no console, the lines go in blocks, as to a
   # file: fewer writes than names, where the runtime alone made one a byte.
   (cd "$work/mnt" && WINEDEBUG=+file wine cmd /c "$(windows_path "$2") > NUL" >/dev/null 2>"$work/trace") ||
-    { echo "FAIL: to NUL: exit status $?"; failed=1; }
+    fail "to NUL: exit status $?"
   writes=$(grep -c 'trace:file:NtWriteFile (' "$work/trace" || true)
-  [ "$writes" -lt "${#listed[@]}" ] || { echo "FAIL: to NUL: $writes writes for ${#listed[@]} names"; failed=1; }
+  [ "$writes" -lt "${#listed[@]}" ] || fail "to NUL: $writes writes for ${#listed[@]} names"
 
   # From a batch file, on a console as wide as the longest name, so that no
   # name wraps.
-  i686-w64-mingw32-gcc -O2 -o "$work/read_console.exe" "$(dirname "$0")/read_console.c"
+  build_read_console "$work/read_console.exe"
   printf '%s\r\n' "@echo off" "$(windows_path "$2") 2>$(windows_path "$work/err")" \
     ">$(windows_path "$work/status") echo %errorlevel%" \
     "$(windows_path "$work/read_console.exe") $(windows_path "$work/cells")" >"$work/run.bat"

@@ -9,7 +9,7 @@
 # and leaves the input that caused it beside FUZZER. The unit allocates
 # nothing, and the C library's locales would count as leaks: leaks are not
 # looked for.
-# Usage: tests/fuzz_terminal_safe.sh FUZZER SECONDS
+# Usage: tests/unit/fuzz_terminal_safe.sh FUZZER SECONDS
 set -euo pipefail
 
 fuzzer=$(realpath "$1")

@@ -1,0 +1,21 @@
+// How long a name can be, and how much room its shown form takes: the sizes
+// that the terminal view and the search's watch share, free of the library.
+#pragma once
+
+#include <cstddef>
+
+// The longest whole name the search hands over, in bytes. On Linux the
+// search examines an entry by "./" and its name in a path buffer, and a
+// path that fills it may have been cut (search_watch.h checks that this
+// follows from the library's buffer). On Windows the runtime's record
+// holds fewer: 259 UTF-16 units, at most 777 bytes of UTF-8.
+constexpr std::size_t longest_name = 1020;
+
+// Room for the shown form of a name of up to longest_name bytes on a
+// terminal: each byte takes at most four (\377), plus $, two quotes and
+// the NUL.
+constexpr std::size_t shown_size = 4 * longest_name + 4;
+
+// Room for its form on a Windows console: each byte takes at most eight
+// (`u{001B}), plus two quotes and the NUL.
+constexpr std::size_t console_shown_size = 8 * longest_name + 3;

@@ -1,0 +1,111 @@
+// The rules on names, as direct tables: how UTF-8 decodes, and how the
+// terminal view shows each name, which bash must read back as the name.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fixtures.h"
+#include "lossless_utf8.h"
+#include "process.h"
+#include "shown_names.h"
+#include "terminal_safe.h"
+
+namespace {
+
+TEST(LosslessUtf8, DecodesValidUtf8AndTurnsOtherBytesIntoStrayBytes)
+{
+   struct Case {
+      const char *bytes;
+      int value;
+      int width;
+   };
+   const Case cases[] = {
+       {"a", 'a', 1},
+       {"\xc3\xa9", 0xE9, 2},
+       {"\xe6\x97\xa5", 0x65E5, 3},
+       {"\xf0\x9f\x98\x80", 0x1F600, 4},
+       {"\xc0\xaf", 0xDCC0, 1},                  // overlong
+       {"\xed\xa0\x80", 0xDCED, 1},              // surrogate
+       {"\xf4\x90\x80\x80", 0xDCF4, 1},          // above U+10FFFF
+       {"\xfd\xad\x99\xb9\x96\xae", 0xDCFD, 1},  // old six-byte form
+       {"\xe6\x97", 0xDCE6, 1},                  // cut short by the end
+       {"\x80", 0xDC80, 1},
+   };
+   for (const Case &c : cases) {
+      int width = 0;
+      EXPECT_EQ(lossless_utf8_decode(c.bytes, &width), c.value) << c.bytes;
+      EXPECT_EQ(width, c.width) << c.bytes;
+   }
+}
+
+TEST(TerminalSafe, TheLongestShownFormFitsItsBuffer)
+{
+   // The longest name of what takes the longest escapes: a control, a stray
+   // byte, a C1 control, a tag character.
+   for (const std::string unit : {"\x01", "\xff", "\xc2\x80", "\xf3\xa0\x81\x81"}) {
+      std::string name;
+      while (name.size() + unit.size() <= longest_name)
+         name += unit;
+      for (const Charset charset : {Charset::utf8, Charset::locale, Charset::ascii}) {
+         std::vector<char> out(shown_size);
+         EXPECT_LT(std::string(terminal_safe(name.c_str(), charset, out.data())).size(), shown_size);
+      }
+      std::vector<char> out(console_shown_size);
+      EXPECT_LT(std::string(console_safe(name.c_str(), out.data())).size(), console_shown_size);
+   }
+}
+
+// Makes, once, the locales that the tests use beside UTF-8 and the C
+// locale, in a directory for LOCPATH, whose path it returns; empty where
+
+TEST(TerminalSafe, ShowsEachNameAsNoOtherAndAShellReadsItBack)
+{
+   ASSERT_FALSE(made_locales().empty())
+       << "cannot make the locales with localedef (needs the locales package)";
+   setenv("LOCPATH", made_locales().c_str(), 1);
+   // The forms of each character set, and the locales of the shells that read them back.
+   std::map<std::string, std::string> forms, names;
+   std::set<std::string> seen;  // no two names show alike in one character set
+   for (const ShownName &s : shown_names) {
+      EXPECT_TRUE(seen.insert(s.charset + " " + s.shown).second) << s.shown;
+      char out[console_shown_size];
+      if (s.charset == "Windows") {
+         // No PowerShell or cmd runs here: the fuzz target's model of them
+         // reads these back.
+         EXPECT_EQ(console_safe(s.name.c_str(), out), s.shown) << s.name;
+         continue;
+      }
+      const bool in_locale = s.charset != "UTF-8" && s.charset != "ASCII";
+      ASSERT_TRUE(!in_locale || std::setlocale(LC_CTYPE, s.charset.c_str())) << s.charset;
+      const Charset charset = s.charset == "UTF-8" ? Charset::utf8
+                              : in_locale          ? Charset::locale
+                                                   : Charset::ascii;
+
+      EXPECT_EQ(terminal_safe(s.name.c_str(), charset, out), s.shown) << s.charset << " " << s.name;
+
+      std::setlocale(LC_CTYPE, "C");
+      const std::string own = s.charset == "UTF-8" ? "C.UTF-8" : in_locale ? s.charset : "C";
+      for (const std::string &shell : std::set<std::string>{own, "C"}) {
+         forms[shell] += " " + s.shown;
+         names[shell] += s.name + '\0';
+      }
+   }
+
+   // Read by bash, each form names its file, in the terminal's own locale
+   // and in C.
+   for (const auto &[locale, words] : forms) {
+      TempDir dir;
+      std::ofstream(dir / "script") << "printf '%s\\0'" << words;
+      Invocation bash;
+      bash.argv = {"/bin/bash", dir / "script"};
+      bash.env = {"LC_ALL=" + locale};
+      EXPECT_EQ(run_process(bash).out, names[locale]) << locale;
+   }
+}
+
+}  // namespace
