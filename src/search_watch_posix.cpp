@@ -51,10 +51,12 @@ int note(const char *path, int result)
       if (!fills_buffer)
          std::memcpy(long_path_examined, path, whole + 1);
    }
-   // A dangling link (ENOENT, ENOTDIR) or a looping one (ELOOP) was
-   // examined: it leads nowhere, and the search leaves it out by its rule.
-   // So was an entry removed since the directory was read (ENOENT).
-   if (result != 0 && (fills_buffer || (errno != ENOENT && errno != ENOTDIR && errno != ELOOP)))
+   // A path that fills the buffer names the entry cut short: another entry
+   // or none, whatever stat made of it. A dangling link (ENOENT, ENOTDIR)
+   // or a looping one (ELOOP) was examined: it leads nowhere, and the
+   // search leaves it out by its rule. So was an entry removed since the
+   // directory was read (ENOENT).
+   if (fills_buffer || (result != 0 && errno != ENOENT && errno != ENOTDIR && errno != ELOOP))
       unexamined = true;
    return result;
 }

@@ -31,8 +31,10 @@ std::string expected_listing(const std::string &dir);
 std::vector<std::string> lines(const std::string &out);
 
 // The test FUSE file system (failing_fs.c) holding `entries`, mounted on a
-// fresh directory for the life of the object. An entry is NAME, or
-// NAME=ERROR, whose attributes fail with ERROR (EIO, ESTALE or EACCES).
+// fresh directory for the life of the object, open to every user. An entry
+// is NAME, or NAME=KIND, where KIND is an error its attributes fail with
+// (EIO, ESTALE, EACCES), "directory", "read-only", or "stall" (its
+// attributes come after two seconds).
 class FailingFs {
  public:
    explicit FailingFs(const std::vector<std::string> &entries);

@@ -117,21 +117,31 @@ TEST(ExitStatusOfTheSearch, AnEntryThatCannotBeExaminedMakesTheListingIncomplete
    if (!running_as_root() || access("/dev/fuse", R_OK | W_OK) != 0)
       GTEST_SKIP() << "mounting a FUSE file system needs root and /dev/fuse";
    struct Case {
-      std::vector<std::string> names;  // NAME=ERROR: its attributes fail with ERROR
+      std::vector<std::string> names;  // see FailingFs
       const char *listing;
       int status;
+      bool as_nobody;
    };
+   // A name too long for the search to examine: it stats the path cut short,
+   // which may name another entry or none.
+   const std::string cut = std::string(1021, 'n');
    const Case cases[] = {
-       {{"a", "b", "c"}, "a\nb\nc\n", 0},
-       {{"a", "b=EIO", "c"}, "a\nc\n", 1},     // a damaged disk
-       {{"a", "b=ESTALE", "c"}, "a\nc\n", 1},  // a stale network mount
-       {{"a=EIO", "b=ESTALE", "c=EACCES"}, "", 1},
-       {{"a", std::string(1023, 'n'), "c"}, "a\nc\n", 1},  // too long for the search to examine
+       {{"a", "b", "c"}, "a\nb\nc\n", 0, false},
+       {{"a", "b=EIO", "c"}, "a\nc\n", 1, false},     // a damaged disk
+       {{"a", "b=ESTALE", "c"}, "a\nc\n", 1, false},  // a stale network mount
+       {{"a=EIO", "b=ESTALE", "c=EACCES"}, "", 1, false},
+       {{"a", std::string(1023, 'n'), "c"}, "a\nc\n", 1, false},
+       {{"a", std::string(1024, 'n'), "c"}, "a\nc\n", 1, false},
+       {{"a", cut + "=directory", cut + "x", "c"}, "a\nc\n", 1, false},
+       {{"a", cut + "=read-only", cut + "x", "c"}, "a\nc\n", 1, true},
    };
    for (const Case &c : cases) {
       const FailingFs fs(c.names);
       ASSERT_TRUE(fs.mounted()) << "the FUSE file system did not mount";
-      const Result r = run_process(dirlist_in(fs.path()));
+      Invocation run = dirlist_in(fs.path());
+      run.as_nobody = c.as_nobody;
+
+      const Result r = run_process(run);
 
       EXPECT_EQ(r.out, c.listing) << c.names[1];
       EXPECT_EQ(r.err, "") << c.names[1];

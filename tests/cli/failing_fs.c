@@ -1,13 +1,19 @@
 /* A FUSE file system for the tests: one directory holding empty files, in
- * the order named. Reading the attributes of a file named NAME=ERROR (EIO,
- * ESTALE or EACCES) fails with that error, as on a damaged disk or a stale
- * network mount; the directory still lists it as NAME.
- * Usage: failing_fs MOUNTPOINT NAME[=ERROR]...   (stays in the foreground) */
+ * the order named, open to every user, and each user's own. An entry named
+ * NAME=KIND is listed as NAME and is, by KIND:
+ * - EIO, ESTALE or EACCES: a file whose attributes fail with that error, as
+ *   on a damaged disk or a stale network mount;
+ * - directory: an empty directory;
+ * - read-only: a file its owner may not write;
+ * - stall: a file whose attributes come after two seconds, as on a slow
+ *   network mount.
+ * Usage: failing_fs MOUNTPOINT NAME[=KIND]...   (stays in the foreground) */
 #define FUSE_USE_VERSION 31
 #include <errno.h>
 #include <fuse.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 static char **names;
 static int count;
@@ -37,10 +43,21 @@ static int fs_getattr(const char *path, struct stat *st, struct fuse_file_info *
       const size_t length = strcspn(names[i], "=");
       if (strncmp(path + 1, names[i], length) != 0 || path[1 + length] != '\0')
          continue;
-      if (names[i][length] == '=')
-         return -error_named(names[i] + length + 1);
-      st->st_mode = S_IFREG | 0644;
+      const char *kind = names[i][length] == '=' ? names[i] + length + 1 : "";
+      st->st_uid = fuse_get_context()->uid;
+      st->st_gid = fuse_get_context()->gid;
       st->st_nlink = 1;
+      st->st_mode = S_IFREG | 0644;
+      if (strcmp(kind, "directory") == 0) {
+         st->st_mode = S_IFDIR | 0755;
+         st->st_nlink = 2;
+      } else if (strcmp(kind, "read-only") == 0) {
+         st->st_mode = S_IFREG | 0444;
+      } else if (strcmp(kind, "stall") == 0) {
+         sleep(2);
+      } else if (*kind) {
+         return -error_named(kind);
+      }
       return 0;
    }
    return -ENOENT;
@@ -71,6 +88,6 @@ int main(int argc, char *argv[])
       return 2;
    names = argv + 2;
    count = argc - 2;
-   char *args[] = {argv[0], "-f", "-s", argv[1], NULL};
-   return fuse_main(4, args, &operations, NULL);
+   char *args[] = {argv[0], "-f", "-s", "-o", "allow_other", argv[1], NULL};
+   return fuse_main(6, args, &operations, NULL);
 }
