@@ -2,9 +2,9 @@
 # Builds the Debian package from a clean copy of the tree at TREE, has
 # lintian check it, unpacks it, and checks what it holds: a working dirlist,
 # its man page and copyright file, and a dependency on the Allegro runtime
-# and on no C++ runtime; and that building it again elsewhere gives the same
-# bytes.
-# Usage: tests/system/package_test.sh TREE
+# and on no C++ runtime; that its version is the project's, VERSION; and that
+# building it again elsewhere gives the same bytes.
+# Usage: tests/system/package_test.sh TREE VERSION
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 
@@ -12,6 +12,8 @@ work=$(mktemp -d /tmp/dirlist-package.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 deb=$("$1/scripts/package" "$work/out" | awk '{print $2}')
 
+packaged=$(dpkg-deb -f "$deb" Version)
+[ "$packaged" = "$2" ] || fail "debian/changelog says version $packaged, CMakeLists.txt $2"
 lintian --fail-on error,warning "$deb" 2>/dev/null || fail "lintian: $(lintian "$deb" 2>&1)"
 dpkg-deb -x "$deb" "$work/root"
 [ -f "$work/root/usr/share/man/man1/dirlist.1.gz" ] || fail "no compressed man page"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the portable release's binaries (scripts/portable builds them in DIR)
 # where nothing else is: the x86_64 one in an empty root that holds it
-# alone, the 64-bit ARM one under QEMU. Each must list its directory.
+# alone, the 64-bit ARM one under QEMU. Each must list its directory. Then
+# builds the release again from a copy of the tree elsewhere, later: the
+# tarballs must be the same bytes.
 # Usage: tests/system/portable_test.sh DIR
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
@@ -58,6 +60,19 @@ mkdir "$work/listing" "$work/listing/subdir"
 : >"$work/listing/.hidden"
 out=$(cd "$work/listing" && qemu-aarch64-static "$work/aarch64/dirlist") || fail "aarch64, under QEMU: exit status $?"
 [ "$(sort <<<"$out")" = $'one\ntwo words' ] || fail "aarch64, under QEMU, printed: $out"
+
+# The same commit built again at another path, later. The static Allegro
+# libraries are shared.
+copy="$work/elsewhere/dirlist"
+copy_tree "$tests_dir/.." "$copy"
+for arch in x86_64 aarch64; do
+  mkdir -p "$copy/build-portable/$arch"
+  ln -s "$dir/$arch/allegro" "$copy/build-portable/$arch/allegro"
+done
+"$copy/scripts/portable" >"$work/rebuild.log" 2>&1 || { cat "$work/rebuild.log"; fail "the release did not build again"; }
+for tarball in "$dir"/dirlist-*-linux-*.tar.gz; do
+  cmp "$tarball" "$copy/build-portable/${tarball##*/}" || fail "${tarball##*/} built again differs"
+done
 
 [ "$failed" -eq 0 ] && echo "portable: passed"
 exit "$failed"
