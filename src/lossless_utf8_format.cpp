@@ -7,7 +7,8 @@
 namespace {
 
 // The handlers the library calls, several times for each character of each
-// name: each takes plain ASCII on a short path of its own.
+// name. The two it calls most, getx and setc, take plain ASCII on a short
+// path of their own.
 
 int lossless_getc(const char *s)
 {

@@ -68,6 +68,9 @@ std::size_t read_characters(const char *name, std::size_t length, Charset charse
             // A character of two code points leaves the second one pending,
             // which the next call gives without reading a byte: as -3, or
             // (glibc) as 0 with a code point that is not NUL.
+            // It may read up to the name's NUL, included: after the last
+            // character, an empty input would tell nothing, and the NUL
+            // gives 0 with nothing pending.
             wchar_t pending = L'\0';
             const std::size_t next = std::mbrtowc(&pending, s + read, left - read + 1, &state);
             const bool two = next == static_cast<std::size_t>(-3) || (next == 0 && pending != L'\0');
