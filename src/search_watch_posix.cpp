@@ -13,8 +13,13 @@
 //   silently as a link that leads nowhere.
 // - The whole name of the entry examined last, which is the entry that the
 //   search hands over next, where the record may not hold all of it
-//   (shortest_cut_length bytes or more). A name that fits is not copied, so the
-//   cost per entry stays that of finding the path's length.
+//   (shortest_cut_length bytes or more). A name that fits is not copied, so
+//   the cost per entry stays that of finding the path's length.
+//
+// To judge what is read-only, the search also asks the user's effective
+// identity for each entry it examines, a system call each time. The program
+// never changes it, so this unit defines geteuid and getegid too, which
+// answer from the first call.
 //
 // It defines both functions, each with the record the C library gives it, so
 // it must see them as declared without large-file support, under which the
@@ -25,6 +30,7 @@
 #include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -76,6 +82,28 @@ extern "C" int stat64(const char *path, struct stat64 *st)
    return note(path, fstatat64(AT_FDCWD, path, st, 0));
 }
 #endif
+
+// No identity is -1, so that value marks one not yet read. The program has
+// one thread, so the first call alone reads it.
+extern "C" uid_t geteuid() noexcept
+{
+   static uid_t effective = static_cast<uid_t>(-1);
+   if (effective == static_cast<uid_t>(-1)) {
+      uid_t real, saved;
+      getresuid(&real, &effective, &saved);
+   }
+   return effective;
+}
+
+extern "C" gid_t getegid() noexcept
+{
+   static gid_t effective = static_cast<gid_t>(-1);
+   if (effective == static_cast<gid_t>(-1)) {
+      gid_t real, saved;
+      getresgid(&real, &effective, &saved);
+   }
+   return effective;
+}
 
 bool every_entry_examined()
 {
