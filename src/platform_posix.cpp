@@ -1,5 +1,7 @@
+#include <time.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -29,6 +31,50 @@ const char *character_set_locale()
 const bool to_terminal = isatty(STDOUT_FILENO) == 1;
 const Charset charset = to_terminal ? terminal_charset(character_set_locale()) : Charset::utf8;
 
+// On a terminal the C library would write each line alone, a system call
+// a name. Its lines go in blocks instead, as to a pipe, set up before the
+// first output; flush_when_due keeps them from waiting long.
+constexpr std::size_t terminal_block = 64 * 1024;
+const bool terminal_in_blocks = to_terminal && std::setvbuf(stdout, nullptr, _IOFBF, terminal_block) == 0;
+
+// Nanoseconds on the monotonic clock: the C library's, as the program
+// loads no C++ runtime.
+std::int64_t now()
+{
+   timespec t{};
+   clock_gettime(CLOCK_MONOTONIC, &t);
+   return std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+}
+
+// The longest a line waits on a terminal for the lines after it, where the
+// search does not stall: short enough that a person sees no delay (a
+// response within about 100 ms looks immediate), long enough that a fast
+// listing fills its blocks. The listing starts no thread or timer that
+// could write during a search call, so where a call itself takes longer,
+// its line waits for it.
+constexpr std::int64_t longest_wait = 50 * 1000000;
+
+std::int64_t last_flush = now();
+std::int64_t search_began = now();  // of the call that found the name being written
+bool line_by_line = false;
+
+// Called once a line is buffered, just before the next search call: writes
+// the block out where the last flush is older than longest_wait, and every
+// line at once from the first search call that took longer (a slow or
+// network directory). False where the write failed.
+bool flush_when_due()
+{
+   const std::int64_t called = now();
+   line_by_line = line_by_line || called - search_began > longest_wait;
+   search_began = called;
+   if (!line_by_line && called - last_flush <= longest_wait)
+      return true;
+   const bool flushed = std::fflush(stdout) == 0;
+   // Writing to a terminal may block while it draws; that is no search time.
+   last_flush = search_began = now();
+   return flushed;
+}
+
 }  // namespace
 
 // A name is bytes, and the lossless UTF-8 format keeps every one of them.
@@ -41,7 +87,11 @@ bool is_exact_name(const char *)
 
 bool print_name(const char *name)
 {
+   if (!to_terminal) {
+      printf("%s\n", name);
+      return !ferror(stdout);
+   }
    char shown[shown_size];
-   printf("%s\n", to_terminal ? terminal_safe(name, charset, shown) : name);
-   return !ferror(stdout);
+   printf("%s\n", terminal_safe(name, charset, shown));
+   return !ferror(stdout) && (!terminal_in_blocks || flush_when_due());
 }

@@ -67,6 +67,15 @@ TEST_F(LargeDirectory, EndsPromptlyWhenTheReaderStopsEarly)
    EXPECT_EQ(ignored.err, "");
    EXPECT_EQ(ignored.status, 1);
    EXPECT_LT(ignored.seconds, whole.seconds / 2) << "it searched on after the reader had gone";
+
+   // So must a terminal's, which takes its lines in blocks.
+   run.output = Output::terminal;
+   const Result closed = run_process(run);
+
+   EXPECT_EQ(closed.out, listing.substr(0, closed.out.size()));
+   EXPECT_EQ(closed.err, "");
+   EXPECT_EQ(closed.status, 1);
+   EXPECT_LT(closed.seconds, whole.seconds / 2) << "it searched on after the terminal had gone";
 }
 
 TEST(ChangingDirectory, ListsEveryStableEntryExactlyOnceWhileOthersComeAndGo)

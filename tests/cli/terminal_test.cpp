@@ -1,5 +1,6 @@
 // Black-box tests: what a person at a terminal is shown.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <map>
 #include <string>
@@ -52,6 +53,31 @@ TEST(TerminalLocale, FollowsTheLocalesCharacterSetOnATerminal)
       EXPECT_EQ(r.err, "");
       EXPECT_EQ(r.status, 0);
    }
+}
+
+TEST(TerminalPace, ShowsEachNameWithinAMomentOrOnceTheSearchReturns)
+{
+   if (!running_as_root() || access("/dev/fuse", R_OK | W_OK) != 0)
+      GTEST_SKIP() << "mounting a FUSE file system needs root and /dev/fuse";
+   // Two entries whose attributes take two seconds each to come, as on a
+   // slow network mount.
+   const FailingFs fs({"a", "b", "slow=stall", "c", "d", "slower=stall", "e"});
+   ASSERT_TRUE(fs.mounted()) << "the FUSE file system did not mount";
+   Invocation run = dirlist_in(fs.path());
+   run.output = Output::terminal;
+
+   const Result r = run_process(run);
+
+   EXPECT_EQ(r.out, "a\nb\nslow\nc\nd\nslower\ne\n");
+   EXPECT_EQ(r.err, "");
+   EXPECT_EQ(r.status, 0);
+   ASSERT_EQ(r.line_seconds.size(), 7u);
+   EXPECT_GE(r.seconds, 4) << "the file system did not stall";
+   // The names before the first stall come once it ends, not at the end of
+   // the listing; those after it, before the second one ends, at about four
+   // seconds: before it begins.
+   for (int i = 0; i < 5; ++i)
+      EXPECT_LT(r.line_seconds[i], 3) << "line " << i + 1;
 }
 
 }  // namespace
