@@ -16,14 +16,14 @@
 //   (shortest_cut_length bytes or more). A name that fits is not copied, so
 //   the cost per entry stays that of finding the path's length.
 //
+// It defines stat and stat64, each with the record the C library gives it,
+// so it must see them as declared without large-file support, under which
+// the headers rename stat to stat64.
+//
 // To judge what is read-only, the search also asks the user's effective
 // identity for each entry it examines, a system call each time. The program
 // never changes it, so this unit defines geteuid and getegid too, which
 // answer from the first call.
-//
-// It defines both functions, each with the record the C library gives it, so
-// it must see them as declared without large-file support, under which the
-// headers rename stat to stat64.
 #undef _FILE_OFFSET_BITS
 #undef _TIME_BITS
 
