@@ -34,7 +34,7 @@ const Charset charset = to_terminal ? terminal_charset(character_set_locale()) :
 // On a terminal the C library would write each line alone, a system call
 // a name. Its lines go in blocks instead, as to a pipe, set up before the
 // first output; flush_when_due keeps them from waiting long.
-constexpr std::size_t terminal_block = 64 * 1024;
+constexpr std::size_t terminal_block = std::size_t{64} * 1024;
 const bool terminal_in_blocks = to_terminal && std::setvbuf(stdout, nullptr, _IOFBF, terminal_block) == 0;
 
 // Nanoseconds on the monotonic clock: the C library's, as the program
@@ -52,7 +52,7 @@ std::int64_t now()
 // listing fills its blocks. The listing starts no thread or timer that
 // could write during a search call, so where a call itself takes longer,
 // its line waits for it.
-constexpr std::int64_t longest_wait = 50 * 1000000;
+constexpr std::int64_t longest_wait = std::int64_t{50} * 1000000;  // ns
 
 std::int64_t last_flush = now();
 std::int64_t search_began = now();  // of the call that found the name being written

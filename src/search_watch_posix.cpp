@@ -67,6 +67,22 @@ int note(const char *path, int result)
    return result;
 }
 
+// The effective one of the identities that read_ids (getresuid or
+// getresgid) gives, kept from the first call. No identity is -1, so that
+// value marks one not yet read; the program has one thread.
+template <typename Id>
+Id effective_id(Id &kept, int (*read_ids)(Id *, Id *, Id *))
+{
+   if (kept == static_cast<Id>(-1)) {
+      Id real, saved;
+      read_ids(&real, &kept, &saved);
+   }
+   return kept;
+}
+
+uid_t effective_uid = static_cast<uid_t>(-1);
+gid_t effective_gid = static_cast<gid_t>(-1);
+
 }  // namespace
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): the C library's names are reserved
@@ -83,26 +99,14 @@ extern "C" int stat64(const char *path, struct stat64 *st)
 }
 #endif
 
-// No identity is -1, so that value marks one not yet read. The program has
-// one thread, so the first call alone reads it.
 extern "C" uid_t geteuid() noexcept
 {
-   static uid_t effective = static_cast<uid_t>(-1);
-   if (effective == static_cast<uid_t>(-1)) {
-      uid_t real, saved;
-      getresuid(&real, &effective, &saved);
-   }
-   return effective;
+   return effective_id(effective_uid, getresuid);
 }
 
 extern "C" gid_t getegid() noexcept
 {
-   static gid_t effective = static_cast<gid_t>(-1);
-   if (effective == static_cast<gid_t>(-1)) {
-      gid_t real, saved;
-      getresgid(&real, &effective, &saved);
-   }
-   return effective;
+   return effective_id(effective_gid, getresgid);
 }
 
 bool every_entry_examined()
