@@ -32,10 +32,14 @@ const bool to_terminal = isatty(STDOUT_FILENO) == 1;
 const Charset charset = to_terminal ? terminal_charset(character_set_locale()) : Charset::utf8;
 
 // On a terminal the C library would write each line alone, a system call
-// a name. Its lines go in blocks instead, as to a pipe, set up before the
-// first output; flush_when_due keeps them from waiting long.
-constexpr std::size_t terminal_block = std::size_t{64} * 1024;
-const bool terminal_in_blocks = to_terminal && std::setvbuf(stdout, nullptr, _IOFBF, terminal_block) == 0;
+// a name. Its lines go in blocks instead, set up before the first output;
+// flush_when_due keeps them from waiting long. The buffer is the
+// program's, as the C library would give a terminal only 1 KiB: 4 KiB, a
+// pipe's block, as larger ones listed slower on a pseudo-terminal, whose
+// writer then waits for its reader more.
+char terminal_block[4096];
+const bool terminal_in_blocks =
+    to_terminal && std::setvbuf(stdout, terminal_block, _IOFBF, sizeof terminal_block) == 0;
 
 // Nanoseconds on the monotonic clock: the C library's, as the program
 // loads no C++ runtime.
@@ -87,11 +91,11 @@ bool is_exact_name(const char *)
 
 bool print_name(const char *name)
 {
-   if (!to_terminal) {
-      printf("%s\n", name);
-      return !ferror(stdout);
-   }
    char shown[shown_size];
-   printf("%s\n", terminal_safe(name, charset, shown));
-   return !ferror(stdout) && (!terminal_in_blocks || flush_when_due());
+   const char *line = to_terminal ? terminal_safe(name, charset, shown) : name;
+   // fputs, not printf: formatting nothing costs a tenth of the listing's
+   // own instructions.
+   std::fputs(line, stdout);
+   std::putc('\n', stdout);
+   return !std::ferror(stdout) && (!terminal_in_blocks || flush_when_due());
 }
