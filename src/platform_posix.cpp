@@ -93,8 +93,8 @@ bool print_name(const char *name)
 {
    char shown[shown_size];
    const char *line = to_terminal ? terminal_safe(name, charset, shown) : name;
-   // fputs, not printf: formatting nothing costs a tenth of the listing's
-   // own instructions.
+   // fputs, not printf, whose formatting cost a sixth of the listing's
+   // instructions.
    std::fputs(line, stdout);
    std::putc('\n', stdout);
    return !std::ferror(stdout) && (!terminal_in_blocks || flush_when_due());
