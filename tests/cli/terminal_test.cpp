@@ -73,9 +73,9 @@ TEST(TerminalPace, ShowsEachNameWithinAMomentOrOnceTheSearchReturns)
    EXPECT_EQ(r.status, 0);
    ASSERT_EQ(r.line_seconds.size(), 7u);
    EXPECT_GE(r.seconds, 4) << "the file system did not stall";
-   // The names before the first stall come once it ends, not at the end of
-   // the listing; those after it, before the second one ends, at about four
-   // seconds: before it begins.
+   // The names before the first stall come once it ends, at about two
+   // seconds, not at the end of the listing; the names after it come before
+   // the second stall begins, not once it ends, at about four.
    for (int i = 0; i < 5; ++i)
       EXPECT_LT(r.line_seconds[i], 3) << "line " << i + 1;
 }
