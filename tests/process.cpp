@@ -144,10 +144,10 @@ Result run_process(const Invocation &run)
          _exit(126);
       if (run.remove_dir && rmdir(run.dir.c_str()) != 0)
          _exit(126);
-      if (run.output == Output::closed)
-         close(STDOUT_FILENO);
-      else
+      if (out[1] >= 0)
          dup2(out[1], STDOUT_FILENO);
+      else
+         close(STDOUT_FILENO);  // Output::closed
       dup2(err[1], STDERR_FILENO);
       if (drop && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0))
          _exit(126);
