@@ -3,20 +3,12 @@
 #include <allegro.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "lossless_utf8.h"
 #include "platform.h"
 #include "search_watch.h"
-
-// Flushes standard output; whether every name printed reached it. A name
-// still in the buffer has not been written yet.
-static bool all_names_written()
-{
-   return std::fflush(stdout) == 0 && !std::ferror(stdout);
-}
 
 // Arguments are ignored, but stay: the library's Windows entry calls main with them.
 int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
@@ -37,6 +29,7 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
    // errno is the library's error indicator: the search reports through it.
    install_allegro(SYSTEM_NONE, &errno, atexit);
    prepare_search();
+   prepare_output();
 
    bool all_listed = true;
    bool written = true;

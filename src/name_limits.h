@@ -16,6 +16,16 @@ constexpr std::size_t longest_name = 1020;
 // the NUL.
 constexpr std::size_t shown_size = 4 * longest_name + 4;
 
-// Room for its form on a Windows console: each byte takes at most eight
-// (`u{001B}), plus two quotes and the NUL.
-constexpr std::size_t console_shown_size = 8 * longest_name + 3;
+// On Windows, the longest current folder in bytes of UTF-8: Windows starts
+// no program in one of more than MAX_PATH - 1 UTF-16 units (CreateProcessW
+// fails), and a unit takes at most 3 bytes.
+constexpr std::size_t longest_folder = 3 * 259;
+
+// The longest path by which a Windows console names a file (see
+// windows_path.h): \\?\UNC\ in place of a share's \\, the folder, a
+// backslash and the name.
+constexpr std::size_t longest_console_path = 8 + longest_folder + 1 + longest_name;
+
+// Room for the form of such a path on a Windows console: each byte takes
+// at most eight (`u{001B}), plus two quotes and the NUL.
+constexpr std::size_t console_shown_size = 8 * longest_console_path + 3;

@@ -8,6 +8,12 @@
 // after the library has started, before the search.
 void prepare_search();
 
+// Sets standard output up for what it is (a terminal or a Windows console,
+// which a person reads, or a file, a pipe or a device) and starts the
+// clock by which a person's lines are paced (line_pace.h). Call just
+// before the search starts.
+void prepare_output();
+
 // Whether `name`, as the search handed it over, is the entry's name exactly:
 // false for a Windows name that held a lone surrogate, which UTF-8 cannot
 // carry.
@@ -18,5 +24,9 @@ bool is_exact_name(const char *name);
 // in its safe form, which a console is given as characters; anywhere else
 // byte for byte. False once standard output has failed, here or at an
 // earlier write: a buffered line counts as written until the buffer is
-// flushed.
+// written out.
 bool print_name(const char *name);
+
+// Writes out what is still buffered; whether every name printed reached
+// standard output.
+bool all_names_written();

@@ -283,18 +283,18 @@ const char *terminal_safe(const char *name, Charset charset, char *out)
    return out;
 }
 
-const char *console_safe(const char *name, char *out)
+const char *console_safe(const char *path, char *out)
 {
-   const std::size_t length = std::strlen(name);
+   const std::size_t length = std::strlen(path);
    const auto bare_ascii = [](char c) { return is_console_bare_ascii(c, false); };
-   if (is_console_bare_ascii(name[0], true) &&
-       std::all_of(name, name + length, bare_ascii)) {  // the common case
-      std::memcpy(out, name, length + 1);
+   if (is_console_bare_ascii(path[0], true) &&
+       std::all_of(path, path + length, bare_ascii)) {  // the common case
+      std::memcpy(out, path, length + 1);
       return out;
    }
 
-   Character chars[longest_name];
-   const std::size_t n = read_characters(name, length, Charset::utf8, chars);
+   Character chars[longest_console_path];
+   const std::size_t n = read_characters(path, length, Charset::utf8, chars);
    judge(chars, n);
    bool bare = true, escape_some = false, read_in_double_quotes = false;
    for (std::size_t i = 0; i < n; ++i) {
@@ -325,11 +325,11 @@ const char *console_safe(const char *name, char *out)
       }
       *o++ = '"';
    } else if (bare) {
-      std::memcpy(o, name, length);
+      std::memcpy(o, path, length);
       o += length;
    } else if (!read_in_double_quotes) {
       *o++ = '"';
-      std::memcpy(o, name, length);
+      std::memcpy(o, path, length);
       o += length;
       *o++ = '"';
    } else {

@@ -18,8 +18,9 @@
 // Every quoted form holds an apostrophe, and no bare name does, so no bare
 // name looks like a quoted one.
 //
-// A Windows console gets forms that PowerShell and cmd read back instead. A
-// name is bare, as `dir /b` shows it, when each of its characters shows as
+// A Windows console gets forms that PowerShell and cmd read back instead,
+// of the path that names the file there (windows_path.h): mostly its name.
+// A name is bare, as `dir /b` shows it, when each of its characters shows as
 // itself, its ASCII is letters, digits, . _ + and - after the first
 // character, and it holds none of the typographic quotes that PowerShell
 // takes for its own (U+2018 to U+201E) nor starts with a dash it takes for
@@ -82,11 +83,12 @@ enum class Charset : std::uint8_t {
 // and returns `out`.
 const char *terminal_safe(const char *name, Charset charset, char *out);
 
-// Writes the form in which `name`, of 1 to longest_name bytes of UTF-8, is
-// shown on a Windows console into `out`, which holds console_shown_size
-// bytes, and returns `out`. A byte that is no UTF-8, which no Windows name
-// gives, counts as the character the lossless format decodes it to.
-const char *console_safe(const char *name, char *out);
+// Writes the form in which `path`, of 1 to longest_console_path bytes of
+// UTF-8, is shown on a Windows console into `out`, which holds
+// console_shown_size bytes, and returns `out`. A byte that is no UTF-8,
+// which no Windows name gives, counts as the character the lossless format
+// decodes it to. The path that names a file listed is windows_path.h's.
+const char *console_safe(const char *path, char *out);
 
 // Whether the locale `name` (language_TERRITORY.codeset@modifier, or a
 // character set name alone, as macOS sends LC_CTYPE=UTF-8) names the UTF-8

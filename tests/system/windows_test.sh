@@ -82,7 +82,10 @@ mkdir "$dir" "$dir/subdir" "$dir/sub"
 listed=("plain" "with spaces.txt" "100%" "%s%n" "no-dot" "several.dots.in.it"
   "Ωmega" "Omega" "ａ.txt" "a.txt" "sub∕x.txt" "日本.txt" "€uro" "Bob’s" "😀smile" "😁smile" "💩poo"
   "New Text Document.txt" "Copy of report (1).docx" "Q&A.pdf" "Don’t Stop.mp3" '$100 (net).txt'
-  $'invoice\u202efdp.exe')
+  $'invoice\u202efdp.exe'
+  # Names that Windows' path handling reads as another file or a device,
+  # and one that PowerShell reads as the home folder.
+  "trail" "trail." "trail " "CON" "nul.txt" "~")
 # Each file holds its own name, for cmd's type to show which one it opened.
 for name in "${listed[@]}"; do printf '%s\n' "$name" >"$dir/$name"; done
 : >"$dir/sub/x.txt"
@@ -133,19 +136,24 @@ fi
 # through a handle opened for writing alone, as `> CON` gives: run it in a
 # Wine console on a pseudo-terminal, then read the console's cells back.
 # There a name shows in a form that cmd or PowerShell reads back: bare,
-# in double quotes, in PowerShell's single quotes, or with its escapes.
+# in double quotes, in PowerShell's single quotes, or with its escapes; by
+# its full path where Windows would read the bare name as another file.
+folder=$(windows_path "$dir")
+long() { printf '"\\\\?\\%s\\%s"' "$folder" "$1"; }  # the form of NAME by its full path
 declare -A shown=(["with spaces.txt"]='"with spaces.txt"' ["100%"]='"100%"' ["%s%n"]='"%s%n"' ["Bob’s"]='"Bob’s"'
   ["New Text Document.txt"]='"New Text Document.txt"' ["Copy of report (1).docx"]='"Copy of report (1).docx"'
   ["Q&A.pdf"]='"Q&A.pdf"' ["Don’t Stop.mp3"]='"Don’t Stop.mp3"' ['$100 (net).txt']="'\$100 (net).txt'"
-  [$'invoice\u202efdp.exe']='"invoice`u{202E}fdp.exe"')
+  [$'invoice\u202efdp.exe']='"invoice`u{202E}fdp.exe"' ["trail."]=$(long trail.) ["trail "]=$(long "trail ")
+  ["CON"]=$(long CON) ["nul.txt"]=$(long nul.txt) ["~"]='".\~"')
 build_read_console "$work/read_console.exe"
 console="$(windows_path "$exe") > CON & $(windows_path "$work/read_console.exe") $(windows_path "$work/cells")"
-# Then, at cmd's prompt, each double-quoted form is typed as a user pastes
-# it, once the console is read: `type FORM` must show the file it names.
+# Then, at cmd's prompt, each form that cmd reads (bare or in double
+# quotes) is typed as a user pastes it, once the console is read: `type
+# FORM` must show the file it names.
 typed= pasted=
 for name in "${listed[@]}"; do
-  form=${shown[$name]:-}
-  if [[ $form == \"* && $form != *'`'* ]]; then
+  form=${shown[$name]:-$name}
+  if [[ $form != \'* && $form != *'`'* ]]; then
     typed+="$name"$'\n'
     pasted+="type $form >> $(windows_path "$work/typed")"$'\r'
   fi
@@ -160,8 +168,18 @@ check "on a console: cmd ran to its end" 0 "$status"
 check "on a console: shows each name" \
   "$(for name in "${listed[@]}"; do printf '%s\n' "${shown[$name]:-$name}"; done | LC_ALL=C sort)" \
   "$(grep -v -x -e '' -e 'Invalid function.' "$work/cells" 2>&1 | LC_ALL=C sort)"
-check "on a console: each double-quoted form, pasted into cmd, names its file" "$typed" \
+check "on a console: each form that cmd reads, pasted into it, names its file" "$typed" \
   "$(cat "$work/typed" 2>&1)"$'\n'
+
+# A console takes its lines in blocks, as a terminal does: a few dozen
+# writes for some thousands of names, counted as Wine traces them.
+mkdir "$work/many"
+for i in $(seq 2000); do : >"$work/many/name $i.txt"; done
+(cd "$work/many" && script -qec "WINEDEBUG=+console wine '$exe' 2>'$work/trace'" /dev/null >/dev/null </dev/null) &&
+  status=0 || status=$?
+check "2000 names on a console: exit status" 0 "$status"
+writes=$(grep -c 'trace:console:WriteConsoleW (' "$work/trace" || true)
+check "2000 names on a console: $writes writes, a few dozen at most" yes "$([ "$writes" -le 40 ] && echo yes)"
 
 # Names longer than the record holds, on a real NTFS file system.
 "$here/long_names_test.sh" wine "$exe" && status=0 || status=$?

@@ -14,6 +14,7 @@
 #include "process.h"
 #include "shown_names.h"
 #include "terminal_safe.h"
+#include "windows_path.h"
 
 namespace {
 
@@ -45,18 +46,23 @@ TEST(LosslessUtf8, DecodesValidUtf8AndTurnsOtherBytesIntoStrayBytes)
 
 TEST(TerminalSafe, TheLongestShownFormFitsItsBuffer)
 {
-   // The longest name of what takes the longest escapes: a control, a stray
-   // byte, a C1 control, a tag character.
+   // The longest name, or console path, of what takes the longest escapes:
+   // a control, a stray byte, a C1 control, a tag character.
+   const auto longest = [](const std::string &unit, std::size_t limit) {
+      std::string s;
+      while (s.size() + unit.size() <= limit)
+         s += unit;
+      return s;
+   };
    for (const std::string unit : {"\x01", "\xff", "\xc2\x80", "\xf3\xa0\x81\x81"}) {
-      std::string name;
-      while (name.size() + unit.size() <= longest_name)
-         name += unit;
+      const std::string name = longest(unit, longest_name);
       for (const Charset charset : {Charset::utf8, Charset::locale, Charset::ascii}) {
          std::vector<char> out(shown_size);
          EXPECT_LT(std::string(terminal_safe(name.c_str(), charset, out.data())).size(), shown_size);
       }
       std::vector<char> out(console_shown_size);
-      EXPECT_LT(std::string(console_safe(name.c_str(), out.data())).size(), console_shown_size);
+      const std::string path = longest(unit, longest_console_path);
+      EXPECT_LT(std::string(console_safe(path.c_str(), out.data())).size(), console_shown_size);
    }
 }
 
@@ -77,7 +83,9 @@ TEST(TerminalSafe, ShowsEachNameAsNoOtherAndAShellReadsItBack)
       if (s.charset == "Windows") {
          // No PowerShell or cmd runs here: the fuzz target's model of them
          // reads these back.
-         EXPECT_EQ(console_safe(s.name.c_str(), out), s.shown) << s.name;
+         char path[longest_console_path + 1];
+         windows_path(s.name.c_str(), s.folder.c_str(), s.full_path.c_str(), path);
+         EXPECT_EQ(console_safe(path, out), s.shown) << s.name;
          continue;
       }
       const bool in_locale = s.charset != "UTF-8" && s.charset != "ASCII";

@@ -131,4 +131,13 @@ const std::vector<ShownName> shown_names = {
     {"$a`\u201c\u200b\U0001fae8", "Windows", "\"`$a```u{201C}`u{200B}`u{1FAE8}\""},
     {"tab\there\x1b", "Windows", "\"tab`u{0009}here`u{001B}\""},
     {repeated("\u200b", 255), "Windows", "\"" + repeated("`u{200B}", 255) + "\""},  // 255 UTF-16 units
+    // PowerShell reads ~ as the home folder; Windows trims a name's last
+    // dots and spaces, and maps device names, except under \\?\.
+    {"~", "Windows", R"(".\~")"},
+    {"trail.", "Windows", R"("\\?\C:\Users\me\trail.")", R"(C:\Users\me)", R"(C:\Users\me\trail)"},
+    {"CON", "Windows", R"('\\?\C:\Users\$me\CON')", R"(C:\Users\$me)", R"(\\.\CON)"},
+    {"nul.txt", "Windows", R"("\\?\C:\x`u{202E}y\nul.txt")", "C:\\x\u202ey", R"(\\.\nul)"},
+    {"trail ", "Windows", R"("\\?\UNC\server\share\trail ")", R"(\\server\share)", R"(\\server\share\trail)"},
+    {"a.txt", "Windows", "a.txt", R"(C:\)", R"(C:\a.txt)"},
+    {"aux", "Windows", R"("\\?\C:\aux")", R"(C:\)", R"(\\.\aux)"},
 };
