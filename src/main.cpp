@@ -34,12 +34,18 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
    bool all_listed = true;
    bool written = true;
 
-   errno = 0;
    // The search leaves out entries with any attribute outside the mask, and
    // Windows marks almost every ordinary file "archive" (changed since the
    // last backup); Linux never reports that attribute. On Windows the search
    // ignores attribute bits above the low byte.
-   done = al_findfirst("*.*", &f, FA_ARCH);
+   constexpr int listed = FA_ARCH;
+   // On Linux the search's watch answers "a directory" for the entries the
+   // directory itself calls directories, and for dot-names, without asking
+   // the file system: that answer holds only while directories are left out.
+   static_assert((listed & FA_DIREC) == 0, "the search's watch leaves out directories unexamined");
+
+   errno = 0;
+   done = al_findfirst("*.*", &f, listed);
    while (done == 0) {
       // A name the record may have cut is printed whole, where the search
       // showed the whole of it. One that is not known whole, or that did

@@ -32,9 +32,8 @@ std::vector<std::string> lines(const std::string &out);
 
 // The test FUSE file system (failing_fs.c) holding `entries`, mounted on a
 // fresh directory for the life of the object, open to every user. An entry
-// is NAME, or NAME=KIND, where KIND is an error its attributes fail with
-// (EIO, ESTALE, EACCES), "directory", "read-only", or "stall" (its
-// attributes come after two seconds).
+// is NAME, or NAME=KIND, where KIND says how it fails, stalls or what it is,
+// and what reading the directory tells of it (see failing_fs.c).
 class FailingFs {
  public:
    explicit FailingFs(const std::vector<std::string> &entries);

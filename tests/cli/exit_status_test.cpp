@@ -112,7 +112,7 @@ TEST(ExitStatusOfTheSearch, NoMemoryForTheSearchFailsQuietly)
    EXPECT_EQ(r.status, 1);
 }
 
-TEST(ExitStatusOfTheSearch, AnEntryThatCannotBeExaminedMakesTheListingIncomplete)
+TEST(ExitStatusOfTheSearch, AnEntryItCouldListButCannotExamineMakesTheListingIncomplete)
 {
    if (!running_as_root() || access("/dev/fuse", R_OK | W_OK) != 0)
       GTEST_SKIP() << "mounting a FUSE file system needs root and /dev/fuse";
@@ -127,7 +127,12 @@ TEST(ExitStatusOfTheSearch, AnEntryThatCannotBeExaminedMakesTheListingIncomplete
    const std::string cut = std::string(1021, 'n');
    const Case cases[] = {
        {{"a", "b", "c"}, "a\nb\nc\n", 0, false},
-       {{"a", "b=EIO", "c"}, "a\nc\n", 1, false},     // a damaged disk
+       {{"a", "b=EIO", "c"}, "a\nc\n", 1, false},      // a damaged disk
+       {{"a", "b=EIO:reg", "c"}, "a\nc\n", 1, false},  // a file, as the directory says
+       // A dot-name, or what the directory calls a directory, is left out
+       // unexamined; one of unknown type, or a link, only once examined.
+       {{"a", "d=EIO:dir", ".h=EIO", "c"}, "a\nc\n", 0, false},
+       {{"a", "u=directory", "l=link:lnk", "c"}, "a\nc\n", 0, false},
        {{"a", "b=ESTALE", "c"}, "a\nc\n", 1, false},  // a stale network mount
        {{"a=EIO", "b=ESTALE", "c=EACCES"}, "", 1, false},
        {{"a", std::string(1023, 'n'), "c"}, "a\nc\n", 1, false},

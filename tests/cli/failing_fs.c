@@ -4,13 +4,18 @@
  * - EIO, ESTALE or EACCES: a file whose attributes fail with that error, as
  *   on a damaged disk or a stale network mount;
  * - directory: an empty directory;
+ * - link: a symbolic link to the directory that holds it;
  * - read-only: a file its owner may not write;
  * - stall: a file whose attributes come after two seconds, as on a slow
  *   network mount.
- * Usage: failing_fs MOUNTPOINT NAME[=KIND]...   (stays in the foreground) */
+ * Reading the directory tells no entry's type, as on many FUSE file systems,
+ * unless KIND ends in :reg, :dir or :lnk, the type it then tells, whatever
+ * the attributes say (NAME=:dir, or NAME=EIO:dir).
+ * Usage: failing_fs MOUNTPOINT NAME[=KIND[:TYPE]]...   (stays in the foreground) */
 #define FUSE_USE_VERSION 31
 #include <errno.h>
 #include <fuse.h>
+#include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,19 +53,41 @@ static int fs_getattr(const char *path, struct stat *st, struct fuse_file_info *
       st->st_gid = fuse_get_context()->gid;
       st->st_nlink = 1;
       st->st_mode = S_IFREG | 0644;
-      if (strcmp(kind, "directory") == 0) {
+      if (strncmp(kind, "directory", 9) == 0) {
          st->st_mode = S_IFDIR | 0755;
          st->st_nlink = 2;
-      } else if (strcmp(kind, "read-only") == 0) {
+      } else if (strncmp(kind, "link", 4) == 0) {
+         st->st_mode = S_IFLNK | 0777;
+      } else if (strncmp(kind, "read-only", 9) == 0) {
          st->st_mode = S_IFREG | 0444;
-      } else if (strcmp(kind, "stall") == 0) {
+      } else if (strncmp(kind, "stall", 5) == 0) {
          sleep(2);
-      } else if (*kind) {
-         return -error_named(kind);
+      } else if (*kind && *kind != ':') {
+         char error[8];
+         snprintf(error, sizeof error, "%.*s", (int)strcspn(kind, ":"), kind);
+         return -error_named(error);
       }
       return 0;
    }
    return -ENOENT;
+}
+
+static int fs_readlink(const char *path, char *target, size_t size)
+{
+   (void)path;
+   strncpy(target, ".", size);
+   return 0;
+}
+
+/* The type that reading the directory tells of `entry`: 0 (unknown), or a
+ * file mode's type bits. */
+static mode_t type_told(const char *entry)
+{
+   const char *kind = strchr(entry, '=');
+   const char *type = kind ? strchr(kind, ':') : NULL;
+   if (!type)
+      return 0;
+   return strcmp(type, ":dir") == 0 ? S_IFDIR : strcmp(type, ":lnk") == 0 ? S_IFLNK : S_IFREG;
 }
 
 static int fs_readdir(const char *path, void *buf, fuse_fill_dir_t fill, off_t offset,
@@ -76,14 +103,16 @@ static int fs_readdir(const char *path, void *buf, fuse_fill_dir_t fill, off_t o
          return -ENAMETOOLONG;
       memcpy(name, names[i], length);
       name[length] = '\0';
-      fill(buf, name, NULL, 0, 0);
+      const struct stat told = {.st_mode = type_told(names[i])};
+      fill(buf, name, &told, 0, 0);
    }
    return 0;
 }
 
 int main(int argc, char *argv[])
 {
-   static const struct fuse_operations operations = {.getattr = fs_getattr, .readdir = fs_readdir};
+   static const struct fuse_operations operations = {
+       .getattr = fs_getattr, .readlink = fs_readlink, .readdir = fs_readdir};
    if (argc < 2)
       return 2;
    names = argv + 2;

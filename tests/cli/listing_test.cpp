@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <random>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -86,6 +89,37 @@ TEST(Listing, KeepsTheDirectorysOrderWithoutSortingOrRemovingAnything)
    EXPECT_EQ(r.out, expected_listing(dir.path()));
    EXPECT_EQ(listed(r.out), std::multiset<std::string>(made.begin(), made.end()));
    EXPECT_EQ(r.status, 0);
+}
+
+TEST(Listing, ExaminesOnlyTheEntriesItCouldList)
+{
+   if (std::system("strace -o /dev/null true 2>/dev/null") != 0)
+      GTEST_SKIP() << "strace cannot trace here";
+   TempDir dir;
+   for (const char *name : {"one", "two", "three", ".hidden", ".profile"})
+      dir.file(name);
+   for (const char *name : {"sub", "other", ".git"})
+      ASSERT_EQ(mkdir((dir / name).c_str(), 0755), 0);
+   ASSERT_EQ(symlink("sub", (dir / "link-to-dir").c_str()), 0);
+   TempDir traced;
+   Invocation run = dirlist_in(dir.path());
+   run.argv.insert(run.argv.begin(),
+                   {"/usr/bin/strace", "-qq", "-e", "trace=%%stat", "-o", traced / "calls"});
+
+   const Result r = run_process(run);
+
+   EXPECT_EQ(r.out, expected_listing(dir.path()));
+   EXPECT_EQ(r.status, 0);
+   // The paths the search examined: the files and the link alone, which
+   // may lead to a file; no dot-name, and no entry that the directory
+   // itself calls a directory.
+   std::ifstream calls(traced / "calls");
+   const std::regex examined("\"\\./([^\"]*)\"");
+   std::multiset<std::string> paths;
+   for (std::string line; std::getline(calls, line);)
+      for (std::smatch m; std::regex_search(line, m, examined); line = m.suffix())
+         paths.insert(m[1]);
+   EXPECT_EQ(paths, (std::multiset<std::string>{"one", "two", "three", "link-to-dir"}));
 }
 
 TEST(Listing, IgnoresItsArguments)
