@@ -1,10 +1,15 @@
 /* The least work a listing under dirlist's rule needs: read the directory,
  * stat each entry through "./name" as the library does, keep what is not
  * hidden, not a directory and writable, and write it through a buffered
- * stream. The benchmark's floor.
+ * stream. The benchmark's floor where every entry is examined, as the
+ * library's search does by itself.
  *
  * Built with -DEUID_PER_ENTRY it also asks for the effective user id once per
- * entry, as the library does: one system call more per entry. */
+ * entry, as the library does: one system call more per entry.
+ *
+ * Built with -DSKIP_BY_TYPE it examines only what the rule might list: a
+ * dot-name, or an entry that the directory itself calls a directory, is
+ * left out unexamined. The floor where the search skips those too. */
 #include <dirent.h>
 #include <stdio.h>
 #include <string.h>
@@ -35,10 +40,12 @@ int main(void)
    const struct dirent *e;
    while ((e = readdir(d)) != NULL) {
       struct stat st;
-      if (e->d_name[0] == '.')
+#ifdef SKIP_BY_TYPE
+      if (e->d_name[0] == '.' || e->d_type == DT_DIR)
          continue;
+#endif
       strcpy(path + 2, e->d_name);
-      if (stat(path, &st) != 0 || S_ISDIR(st.st_mode) || !writable(&st, uid))
+      if (stat(path, &st) != 0 || e->d_name[0] == '.' || S_ISDIR(st.st_mode) || !writable(&st, uid))
          continue;
       fputs(e->d_name, stdout);
       putchar('\n');
