@@ -22,3 +22,18 @@ copy_tree() {
   mkdir -p "$to"
   tar -C "$from" --exclude=./build --exclude='./build-*' "$@" -cf - . | tar -C "$to" -xf -
 }
+
+# as_root COMMAND...: runs COMMAND as root: as itself where it is root,
+# else through sudo.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# The Debian mirror that this machine's package sources name (deb822 or
+# one-line style), or Debian's own.
+apt_mirror() {
+  local mirror
+  mirror=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | awk '{print $1; exit}')
+  mirror=${mirror:-$(awk '$1 == "deb" && $2 ~ /^http/ {print $2; exit}' /etc/apt/sources.list 2>/dev/null)}
+  echo "${mirror:-http://deb.debian.org/debian}"
+}

@@ -7,8 +7,8 @@
 
 #include "line_pace.h"
 #include "platform.h"
+#include "shell_form.h"
 #include "terminal_charset.h"
-#include "terminal_safe.h"
 
 namespace {
 
@@ -68,8 +68,8 @@ bool is_exact_name(const char *)
 
 bool print_name(const char *name)
 {
-   char shown[shown_size];
-   const char *line = to_terminal ? terminal_safe(name, charset, shown) : name;
+   char shown[shell_form_size];
+   const char *line = to_terminal ? shell_form(name, charset, shown) : name;
    // fputs, not printf, whose formatting cost a sixth of the listing's
    // instructions.
    std::fputs(line, stdout);

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console_form.h"
 #include "line_pace.h"
 #include "lossless_utf8.h"
 #include "platform.h"
-#include "terminal_safe.h"
 #include "utf16.h"
 #include "windows_path.h"
 
@@ -100,11 +100,11 @@ bool add_line(const char *name)
 {
    char full[longest_console_path + 1];
    char path[longest_console_path + 1];
-   char shown[console_shown_size];
-   wchar_t line[console_shown_size + 2];  // UTF-16 takes no more units than UTF-8 bytes
+   char shown[console_form_size];
+   wchar_t line[console_form_size + 2];  // UTF-16 takes no more units than UTF-8 bytes
    windows_path(name, folder, full_path_of(name, full), path);
    const int length =
-       MultiByteToWideChar(CP_UTF8, 0, console_safe(path, shown), -1, line, console_shown_size) - 1;
+       MultiByteToWideChar(CP_UTF8, 0, console_form(path, shown), -1, line, console_form_size) - 1;
    if (length < 0)
       return false;
    line[length] = L'\r';

@@ -1,8 +1,9 @@
 // What the library's directory search learns and does not tell its caller:
 // the whole name of an entry whose name its record cut, and whether it
 // could examine every entry. It offers no hook, so one unit per system
-// watches the calls the search makes into the C library (Linux: stat;
-// Windows: the runtime's wide find calls).
+// watches the calls the search makes into the C library (Linux: readdir
+// and stat, where the watch also spares the search examining what it
+// never lists; Windows: the runtime's wide find calls).
 #pragma once
 
 #include <allegro.h>

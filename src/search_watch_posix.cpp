@@ -179,49 +179,18 @@ dirent64 *(*c_readdir64)(DIR *) = nullptr;
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" dirent *readdir(DIR *dir)
 {
    return note_read(c_library(c_readdir, "readdir")(dir));
 }
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" dirent64 *readdir64(DIR *dir)
 {
    return note_read(c_library(c_readdir64, "readdir64")(dir));
 }
 #endif
-
-namespace {
-
-// The effective one of the identities that read_ids (getresuid or
-// getresgid) gives, kept from the first call. No identity is -1, so that
-// value marks one not yet read; the program has one thread.
-template <typename Id>
-Id effective_id(Id &kept, int (*read_ids)(Id *, Id *, Id *))
-{
-   if (kept == static_cast<Id>(-1)) {
-      Id real, saved;
-      read_ids(&real, &kept, &saved);
-   }
-   return kept;
-}
-
-uid_t effective_uid = static_cast<uid_t>(-1);
-gid_t effective_gid = static_cast<gid_t>(-1);
-
-}  // namespace
-
-// To judge what is read-only, the search also asks the user's effective
-// identity for each entry it examines, a system call each time. The program
-// never changes it, so these answer from the first call.
-extern "C" uid_t geteuid() noexcept
-{
-   return effective_id(effective_uid, getresuid);
-}
-
-extern "C" gid_t getegid() noexcept
-{
-   return effective_id(effective_gid, getresgid);
-}
 
 bool every_entry_examined()
 {

@@ -1,7 +1,7 @@
 // The character set that a terminal reads, as the locale names it.
 #pragma once
 
-#include "terminal_safe.h"
+#include "shows_as_itself.h"
 
 // The character set of the locale `name`, the first of LC_ALL, LC_CTYPE and
 // LANG that is set and not empty. A name that says UTF-8 means UTF-8 in
@@ -15,3 +15,10 @@
 //   it loads from the system it runs on, together with that system's own C
 //   library, which need not be its version: so this unit never asks it.
 Charset terminal_charset(const char *name);
+
+// Whether the locale `name` (language_TERRITORY.codeset@modifier, or a
+// character set name alone, as macOS sends LC_CTYPE=UTF-8) names the UTF-8
+// character set, however the C library would spell it (UTF-8, utf8, UTF_8,
+// in any case). The name alone decides, so a UTF-8 locale that is not
+// installed counts too.
+bool is_utf8_locale(const char *name);

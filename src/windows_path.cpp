@@ -4,12 +4,12 @@
 
 namespace {
 
-// Copies `s` to `o` and returns the end of what it wrote.
+// Copies `s`, but its NUL, to `o` and returns the end of what it wrote.
 char *append(char *o, const char *s)
 {
-   const std::size_t length = std::strlen(s);
-   std::memcpy(o, s, length);
-   return o + length;
+   while (*s)
+      *o++ = *s++;
+   return o;
 }
 
 // Whether `path` starts with `prefix`.

@@ -32,15 +32,10 @@ void TempDir::file(const std::string &name, unsigned mode) const
 
 const std::string &made_locales()
 {
-   static const TempDir dir;
    static const std::string path = [] {
-      std::string make = "true";
-      for (const char *locale : {"de_DE.ISO-8859-1", "ru_RU.KOI8-R", "zh_HK.BIG5-HKSCS"}) {
-         const std::string name = locale;
-         make += " && localedef -c -i " + name.substr(0, name.find('.')) + " -f " +
-                 name.substr(name.find('.') + 1) + " " + (dir / name);
-      }
-      return std::system(("{ " + make + "; } >/dev/null 2>&1").c_str()) == 0 ? dir.path() : "";
+      const std::string dir = TEST_LOCALES;
+      const std::string make = "bash -c 'source \"$0\" && make_locales \"$1\"' " TESTS_DIR "/lib.sh " + dir;
+      return std::system(make.c_str()) == 0 ? dir : "";
    }();
    return path;
 }

@@ -32,8 +32,7 @@ class TempDir {
    std::string path_;
 };
 
-// Makes, once, the locales that the tests use beside UTF-8 and the C
-// locale (de_DE.ISO-8859-1, ru_RU.KOI8-R, zh_HK.BIG5-HKSCS), in a directory
-// for LOCPATH, whose path it returns; empty where localedef cannot make
-// them.
+// Makes, once for the build, the locales that the tests use beside UTF-8
+// and the C locale (make_locales in tests/lib.sh), in a directory for
+// LOCPATH, whose path it returns; empty where localedef cannot make them.
 const std::string &made_locales();

@@ -1,5 +1,6 @@
-// The rules on names, as direct tables: how UTF-8 decodes, and how the
-// terminal view shows each name, which bash must read back as the name.
+// The rules on names, as direct tables: how UTF-8 decodes, and the form in
+// which each name is shown to a person, which a shell must read back as the
+// name.
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -9,11 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "console_form.h"
 #include "fixtures.h"
 #include "lossless_utf8.h"
 #include "process.h"
+#include "shell_form.h"
 #include "shown_names.h"
-#include "terminal_safe.h"
 #include "windows_path.h"
 
 namespace {
@@ -44,7 +46,7 @@ TEST(LosslessUtf8, DecodesValidUtf8AndTurnsOtherBytesIntoStrayBytes)
    }
 }
 
-TEST(TerminalSafe, TheLongestShownFormFitsItsBuffer)
+TEST(Forms, TheLongestFormFitsItsBuffer)
 {
    // The longest name, or console path, of what takes the longest escapes:
    // a control, a stray byte, a C1 control, a tag character.
@@ -57,19 +59,16 @@ TEST(TerminalSafe, TheLongestShownFormFitsItsBuffer)
    for (const std::string unit : {"\x01", "\xff", "\xc2\x80", "\xf3\xa0\x81\x81"}) {
       const std::string name = longest(unit, longest_name);
       for (const Charset charset : {Charset::utf8, Charset::locale, Charset::ascii}) {
-         std::vector<char> out(shown_size);
-         EXPECT_LT(std::string(terminal_safe(name.c_str(), charset, out.data())).size(), shown_size);
+         std::vector<char> out(shell_form_size);
+         EXPECT_LT(std::string(shell_form(name.c_str(), charset, out.data())).size(), shell_form_size);
       }
-      std::vector<char> out(console_shown_size);
+      std::vector<char> out(console_form_size);
       const std::string path = longest(unit, longest_console_path);
-      EXPECT_LT(std::string(console_safe(path.c_str(), out.data())).size(), console_shown_size);
+      EXPECT_LT(std::string(console_form(path.c_str(), out.data())).size(), console_form_size);
    }
 }
 
-// Makes, once, the locales that the tests use beside UTF-8 and the C
-// locale, in a directory for LOCPATH, whose path it returns; empty where
-
-TEST(TerminalSafe, ShowsEachNameAsNoOtherAndAShellReadsItBack)
+TEST(Forms, ShowEachNameAsNoOtherAndAShellReadsItBack)
 {
    ASSERT_FALSE(made_locales().empty())
        << "cannot make the locales with localedef (needs the locales package)";
@@ -79,13 +78,13 @@ TEST(TerminalSafe, ShowsEachNameAsNoOtherAndAShellReadsItBack)
    std::set<std::string> seen;  // no two names show alike in one character set
    for (const ShownName &s : shown_names) {
       EXPECT_TRUE(seen.insert(s.charset + " " + s.shown).second) << s.shown;
-      char out[console_shown_size];
+      char out[console_form_size];
       if (s.charset == "Windows") {
          // No PowerShell or cmd runs here: the fuzz target's model of them
          // reads these back.
          char path[longest_console_path + 1];
          windows_path(s.name.c_str(), s.folder.c_str(), s.full_path.c_str(), path);
-         EXPECT_EQ(console_safe(path, out), s.shown) << s.name;
+         EXPECT_EQ(console_form(path, out), s.shown) << s.name;
          continue;
       }
       const bool in_locale = s.charset != "UTF-8" && s.charset != "ASCII";
@@ -94,7 +93,7 @@ TEST(TerminalSafe, ShowsEachNameAsNoOtherAndAShellReadsItBack)
                               : in_locale          ? Charset::locale
                                                    : Charset::ascii;
 
-      EXPECT_EQ(terminal_safe(s.name.c_str(), charset, out), s.shown) << s.charset << " " << s.name;
+      EXPECT_EQ(shell_form(s.name.c_str(), charset, out), s.shown) << s.charset << " " << s.name;
 
       std::setlocale(LC_CTYPE, "C");
       const std::string own = s.charset == "UTF-8" ? "C.UTF-8" : in_locale ? s.charset : "C";

@@ -9,6 +9,7 @@ set -euo pipefail
 tree=$1 data=${2:-/usr/share/unicode}
 tables=$tree/src/unicode_tables.cpp
 wanted=$(sed -n 's/.*Unicode Character Database, version \([0-9.]*\),.*/\1/p' "$tables")
+[ -n "$wanted" ] || { echo "unicode tables: $tables names no Unicode version"; exit 1; }
 have=$(sed -n '1s/^# DerivedCoreProperties-\(.*\)\.txt$/\1/p' "$data/DerivedCoreProperties.txt" 2>/dev/null || true)
 if [ "$have" != "$wanted" ]; then
   echo "unicode tables: skipped: they are from Unicode $wanted, and $data holds ${have:+Unicode }${have:-no Unicode data};" \

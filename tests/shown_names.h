@@ -1,6 +1,6 @@
-// Names, and how the terminal view shows them: the direct table of its
-// rules, which the rules' test checks form by form and the black-box tests
-// list through the program.
+// Names, and the forms a person is shown them in: the direct table of the
+// forms' rules, which the rules' test checks form by form and the
+// black-box tests list through the program.
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 
 // A name, the character set the terminal reads ("UTF-8", "ASCII" or a
 // locale that made_locales makes) or "Windows" for a Windows console, and
-// how the terminal view shows it there. On Windows, the name is an entry of
+// its form there. On Windows, the name is an entry of
 // `folder` (by default C:\Users\me), and Windows reads the bare name as
 // `full_path` (by default the folder's own entry).
 struct ShownName {

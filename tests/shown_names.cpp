@@ -73,6 +73,10 @@ const std::vector<ShownName> shown_names = {
     {"\u0301abc", "UTF-8", "$'\\314\\201abc'"},
     {"x\u200b\u0301", "UTF-8", "$'x\\342\\200\\213\\314\\201'"},
     {"#\ufe0f\u20e3", "UTF-8", "$'#\\357\\270\\217\\342\\203\\243'"},
+    // A mark on a space, and a skin tone on an emoji drawn as text by
+    // default, which kitty draws as nothing.
+    {"a \u0301b", "UTF-8", "$'a \\314\\201b'"},
+    {"\u270c\U0001f3fb", "UTF-8", "$'\u270c\\360\\237\\217\\273'"},
     // A third mark, a mark again, a second of one class, an enclosing mark
     // and jamo past a syllable's shape, which terminals draw over others.
     {"a\u0323\u0301\u0334", "UTF-8", "$'a\u0323\u0301\\314\\264'"},

@@ -1,13 +1,13 @@
-// A fuzz target (libFuzzer) for the terminal view. For every character set
-// it takes, and whatever the name, the shown form must fit its buffer, hold
-// no control for the terminal (no byte below 0x20, no 0x7F, no C1 control),
-// and read back, as a shell reads it, as exactly the name; a bare form must
-// hold no shell syntax. So must the form of a UTF-8 name on a Windows
-// console, as PowerShell and cmd read it.
+// A fuzz target (libFuzzer) for the forms a person is shown. For every
+// character set it takes, and whatever the name, the shell form must fit its
+// buffer, hold no control for the terminal (no byte below 0x20, no 0x7F, no
+// C1 control), and read back, as a shell reads it, as exactly the name; a
+// bare form must hold no shell syntax. So must the console form of a UTF-8
+// name, as PowerShell and cmd read it.
 //
 // An input's first byte picks the character set: UTF-8, ASCII, or the C
-// library's, in one of the locales that LOCPATH holds (fuzz_terminal_safe.sh
-// makes them); the bytes after it, up to a NUL, are the name.
+// library's, in one of the locales that LOCPATH holds (fuzz_forms.sh makes
+// them); the bytes after it, up to a NUL, are the name.
 #include <dirent.h>
 #include <locale.h>
 
@@ -21,7 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "terminal_safe.h"
+#include "console_form.h"
+#include "shell_form.h"
 
 namespace {
 
@@ -250,19 +251,23 @@ bool read_back_on_windows(const std::string &shown, std::string &name)
 
 // What `shown`, a UTF-8 form, stacks on one character that a terminal draws
 // over or apart from it: more than two marks, a mark again, two marks of
-// one class (whose order would not show), or an enclosing mark anywhere;
-// null where it stacks none of them.
+// one class (whose order would not show), a mark on a space, or an
+// enclosing mark anywhere; null where it stacks none of them.
 const char *overdrawn(const std::string &shown)
 {
    std::u32string on;  // the marks on the character so far
+   char32_t base = 0;  // that character
    for (const char32_t c : code_points(shown)) {
       const MarkKind kind = c < mark_kind.size() ? mark_kind[c] : no_mark;
       if (kind == enclosing_mark)
          return "holds an enclosing mark";
       if (kind == no_mark) {
          on.clear();
+         base = c;
          continue;
       }
+      if (base == ' ')
+         return "holds a mark on a space";
       for (const char32_t before : on) {
          if (before == c)
             return "holds a mark again on one character";
@@ -328,7 +333,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
    if (dir)
       closedir(dir);
    if (locales.empty()) {
-      std::fprintf(stderr, "no locales: set LOCPATH to a directory of them (fuzz_terminal_safe.sh does)\n");
+      std::fprintf(stderr, "no locales: set LOCPATH to a directory of them (fuzz_forms.sh does)\n");
       std::exit(1);
    }
    return 0;
@@ -347,10 +352,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
    if (name.empty())
       return 0;
 
-   std::vector<char> out(shown_size);  // on the heap, where AddressSanitizer sees past its end
-   const char *shown = terminal_safe(name.c_str(), charset, out.data());
+   std::vector<char> out(shell_form_size);  // on the heap, where AddressSanitizer sees past its end
+   const char *shown = shell_form(name.c_str(), charset, out.data());
 
-   if (std::strlen(shown) >= shown_size)
+   if (std::strlen(shown) >= shell_form_size)
       fail("longer than its buffer", name, shown);
    if (holds_control(shown, charset))
       fail("holds a control", name, shown);
@@ -365,9 +370,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
    if (const char *what = overdrawn(shown))
       fail(what, name, shown);
    // The same name on a Windows console.
-   std::vector<char> console(console_shown_size);
-   const char *form = console_safe(name.c_str(), console.data());
-   if (std::strlen(form) >= console_shown_size)
+   std::vector<char> console(console_form_size);
+   const char *form = console_form(name.c_str(), console.data());
+   if (std::strlen(form) >= console_form_size)
       fail("on a console: longer than its buffer", name, form);
    if (holds_control(form, Charset::utf8))
       fail("on a console: holds a control", name, form);
