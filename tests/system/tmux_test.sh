@@ -40,6 +40,9 @@ names=(
   "a$a10" "a${a10%$'\u0301'}" "Z$z10" "Z${z10%$'\u0305'}"
   $'\u0e01\u0e48\u0e48' $'\u0e01\u0e48' $'e\u0300\u0301' $'e\u0301\u0300' $'\u0e01\u0e48\u0e49' $'\u0e01\u0e49\u0e48'
   $'#\u20e3' '#' $'\u1100\u1161\u1161' $'\u1100\u1161' $'\u1100\u1161\u11a8\u11a8' $'\u1100\u1161\u11a8'
+  # Pairs that kitty drew alike: a mark on a space (beside 'a b' below), a
+  # skin tone on an emoji drawn as text.
+  $'a \u0301b' $'\u270c\U0001f3fb' $'\u270c\U0001f3ff'
   # Shell syntax, and names that hold none and stay bare.
   '$(echo PWNED)' 'a;true' 'a b' '"' $'#\ufe0f\u20e3' 'a!b' '!!' '*' 'a?b' '[ab]' '{a,b}' '~root' 'x^y'
   'a#b' '^a' '=ls' '`id`' 'a&b' 'a|b' 'a<b>c' '(a)' '$HOME' 'a\b' "Don't" "it's \$5!" '#a'
