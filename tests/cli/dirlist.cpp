@@ -105,6 +105,16 @@ std::vector<std::string> lines(const std::string &out)
    return found;
 }
 
+testing::AssertionResult lists_exactly(const Result &r, const std::string &listing)
+{
+   if (r.out == listing && r.err.empty() && r.status == 0)
+      return testing::AssertionSuccess();
+   return testing::AssertionFailure()
+          << "listed:\n"
+          << r.out << "where the listing is:\n"
+          << listing << "standard error: " << r.err << "\nexit status: " << r.status;
+}
+
 FailingFs::FailingFs(const std::vector<std::string> &entries)
 {
    mkdir(mount_point_.c_str(), 0755);

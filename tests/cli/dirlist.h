@@ -3,6 +3,7 @@
 // must list, and a file system whose entries fail or stall.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <string>
@@ -29,6 +30,10 @@ std::vector<std::string> readdir_names(const std::string &dir);
 std::string expected_listing(const std::string &dir);
 // The lines of `out`, without their newlines.
 std::vector<std::string> lines(const std::string &out);
+
+// Whether the run `r` printed exactly `listing`, wrote nothing to standard
+// error and exited 0: a listing that reached its end.
+testing::AssertionResult lists_exactly(const Result &r, const std::string &listing);
 
 // The test FUSE file system (failing_fs.c) holding `entries`, mounted on a
 // fresh directory for the life of the object, open to every user. An entry

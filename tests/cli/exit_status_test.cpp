@@ -70,9 +70,7 @@ TEST(ExitStatusOfTheSearch, RemovedWorkingDirectoryIsEmpty)
 
    const Result r = run_process(run);
 
-   EXPECT_EQ(r.out, "");
-   EXPECT_EQ(r.err, "");
-   EXPECT_EQ(r.status, 0);
+   EXPECT_TRUE(lists_exactly(r, ""));
 }
 
 TEST(ExitStatusOfTheSearch, UnreadableDirectoryFails)

@@ -50,9 +50,8 @@ TEST(Listing, ListsFilesAndLeavesOutDirectoriesHiddenNamesAndLinksThatLeadNowher
 
    EXPECT_EQ(listed(r.out), (std::multiset<std::string>{"plain", "no-dot-at-all", "several.dots.here",
                                                         "link-to-file", "fifo"}));
-   EXPECT_EQ(r.out, expected_listing(dir.path())) << "names must come in the order the directory yields them";
-   EXPECT_EQ(r.err, "");
-   EXPECT_EQ(r.status, 0);
+   EXPECT_TRUE(lists_exactly(r, expected_listing(dir.path())))
+       << "names must come in the order the directory yields them";
 }
 
 TEST(Listing, PrintsNamesByteForByte)
@@ -68,9 +67,7 @@ TEST(Listing, PrintsNamesByteForByte)
    const Result r = list(dir);
 
    EXPECT_EQ(listed(r.out), std::multiset<std::string>(names.begin(), names.end()));
-   EXPECT_EQ(r.out, expected_listing(dir.path()));
-   EXPECT_EQ(r.err, "");
-   EXPECT_EQ(r.status, 0);
+   EXPECT_TRUE(lists_exactly(r, expected_listing(dir.path())));
 }
 
 TEST(Listing, KeepsTheDirectorysOrderWithoutSortingOrRemovingAnything)
@@ -134,9 +131,7 @@ TEST(Listing, IgnoresItsArguments)
    for (const std::vector<std::string> &args :
         std::vector<std::vector<std::string>>{{"--help"}, {"-l"}, {"*"}, {"-a", "-1", "."}, {"/"}}) {
       const Result r = list(dir, args);
-      EXPECT_EQ(r.out, plain) << args[0];
-      EXPECT_EQ(r.err, "") << args[0];
-      EXPECT_EQ(r.status, 0) << args[0];
+      EXPECT_TRUE(lists_exactly(r, plain)) << args[0];
    }
 }
 
@@ -153,9 +148,7 @@ TEST(Listing, ReadOnlyFilesAreListedForRootOnly)
    Invocation run = dirlist_in(dir.path());
    run.as_nobody = true;
    const Result user = run_process(run);
-   EXPECT_EQ(user.out, "writable\n");
-   EXPECT_EQ(user.err, "");
-   EXPECT_EQ(user.status, 0);
+   EXPECT_TRUE(lists_exactly(user, "writable\n"));
 
    if (!running_as_root())
       return;
@@ -176,9 +169,7 @@ TEST(Listing, ListsTheTerminalViewsNamesByteForBytePromptlyThroughAPipe)
    const Result r = run_process(run);
 
    EXPECT_FALSE(r.timed_out);
-   EXPECT_EQ(r.out, expected_listing(dir.path()));
-   EXPECT_EQ(r.err, "");
-   EXPECT_EQ(r.status, 0);
+   EXPECT_TRUE(lists_exactly(r, expected_listing(dir.path())));
 }
 
 }  // namespace

@@ -81,9 +81,7 @@ TEST_F(Desktop, ListsAsWithoutADisplay)
 {
    const Result r = run_process(run);
 
-   EXPECT_EQ(r.out, expected_listing(dir.path()));
-   EXPECT_EQ(r.err, "");
-   EXPECT_EQ(r.status, 0);
+   EXPECT_TRUE(lists_exactly(r, expected_listing(dir.path())));
 }
 
 TEST_F(Desktop, ExitsOneAtOnceWhenOutputIsClosed)
@@ -103,9 +101,7 @@ TEST_F(Desktop, SaysNothingWhenTheDisplayRefusesIt)
 
    const Result r = run_process(run);
 
-   EXPECT_EQ(r.out, expected_listing(dir.path()));
-   EXPECT_EQ(r.err, "");
-   EXPECT_EQ(r.status, 0);
+   EXPECT_TRUE(lists_exactly(r, expected_listing(dir.path())));
 }
 
 TEST_F(Desktop, IgnoredInterruptStaysIgnored)
@@ -117,9 +113,7 @@ TEST_F(Desktop, IgnoredInterruptStaysIgnored)
 
    const Result r = run_process(run);
 
-   EXPECT_EQ(r.out, expected_listing(dir.path()));
-   EXPECT_EQ(r.err, "");
-   EXPECT_EQ(r.status, 0);
+   EXPECT_TRUE(lists_exactly(r, expected_listing(dir.path())));
 }
 
 TEST_F(Desktop, TerminationAtAnyMomentOfTheStartIsClean)
@@ -164,9 +158,7 @@ TEST(DeadDisplay, ListingComesOutWhenTheDisplayNeverAnswers)
    close(server);
 
    EXPECT_FALSE(r.timed_out);
-   EXPECT_EQ(r.out, "one\n");
-   EXPECT_EQ(r.err, "");
-   EXPECT_EQ(r.status, 0);
+   EXPECT_TRUE(lists_exactly(r, "one\n"));
 }
 
 TEST(NoProc, RunsNothingFromThePath)
@@ -189,9 +181,7 @@ TEST(NoProc, RunsNothingFromThePath)
 
    const Result r = run_process(run);
 
-   EXPECT_EQ(r.out, "one\n");
-   EXPECT_EQ(r.err, "");
-   EXPECT_EQ(r.status, 0);
+   EXPECT_TRUE(lists_exactly(r, "one\n"));
 }
 
 }  // namespace

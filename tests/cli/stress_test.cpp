@@ -33,9 +33,7 @@ TEST_F(LargeDirectory, ListsEveryEntryExactly)
 {
    const Result r = run_process(dirlist_in(dir->path()));
 
-   EXPECT_EQ(r.out, expected_listing(dir->path()));
-   EXPECT_EQ(r.err, "");
-   EXPECT_EQ(r.status, 0);
+   EXPECT_TRUE(lists_exactly(r, expected_listing(dir->path())));
 }
 
 TEST_F(LargeDirectory, EndsPromptlyWhenTheReaderStopsEarly)
@@ -128,9 +126,7 @@ TEST(MemoryChecker, FindsNoErrorAndNothingLost)
 
    const Result r = run_process(run);
 
-   EXPECT_EQ(r.out, expected_listing(dir.path()));
-   EXPECT_EQ(r.err, "");
-   EXPECT_EQ(r.status, 0);
+   EXPECT_TRUE(lists_exactly(r, expected_listing(dir.path())));
 }
 
 }  // namespace

@@ -49,9 +49,7 @@ TEST(TerminalLocale, FollowsTheLocalesCharacterSetOnATerminal)
       std::string expected;
       for (const auto &name : readdir_names(dir.path()))
          expected += (dirlist_is_static() ? shown_by_static : shown).at(name) + '\n';
-      EXPECT_EQ(r.out, expected) << env[0] << " " << env[1] << " " << env[2];
-      EXPECT_EQ(r.err, "");
-      EXPECT_EQ(r.status, 0);
+      EXPECT_TRUE(lists_exactly(r, expected)) << env[0] << " " << env[1] << " " << env[2];
    }
 }
 
@@ -68,9 +66,7 @@ TEST(TerminalPace, ShowsEachNameWithinAMomentOrOnceTheSearchReturns)
 
    const Result r = run_process(run);
 
-   EXPECT_EQ(r.out, "a\nb\nslow\nc\nd\nslower\ne\n");
-   EXPECT_EQ(r.err, "");
-   EXPECT_EQ(r.status, 0);
+   EXPECT_TRUE(lists_exactly(r, "a\nb\nslow\nc\nd\nslower\ne\n"));
    ASSERT_EQ(r.line_seconds.size(), 7u);
    EXPECT_GE(r.seconds, 4) << "the file system did not stall";
    // The names before the first stall come once it ends, at about two

@@ -30,14 +30,14 @@ listed=("$(repeat 漢 255)" "$(repeat 漢 171)" "$(repeat 漢 170)ab" "$(repeat 
   "$(repeat 漢 100)" short)
 for name in "${listed[@]}"; do : >"$work/mnt/$name"; done
 
-check() {  # check HOW: the listing in $work/out and $work/err, ended with $status
-  [ "$(tr -d '\r' <"$work/out" | LC_ALL=C sort)" = "$(printf '%s\n' "${listed[@]}" | LC_ALL=C sort)" ] ||
-    fail "$1: listed, one line a name:"$'\n'"$(tr -d '\r' <"$work/out" | awk '{print length($0) " bytes: " $0}')"
-  [ "$status" = 0 ] || fail "$1: exit status $status"
-  [ ! -s "$work/err" ] || fail "$1: standard error: $(cat "$work/err")"
+listed_whole() {  # listed_whole HOW: the listing in $work/out and $work/err, ended with $status
+  check "$1: lists, one line a name" "$(printf '%s\n' "${listed[@]}" | LC_ALL=C sort)" \
+    "$(tr -d '\r' <"$work/out" | LC_ALL=C sort)"
+  check "$1: exit status" 0 "$status"
+  check "$1: standard error" "" "$(cat "$work/err")"
 }
 (cd "$work/mnt" && "$@" >"$work/out" 2>"$work/err") && status=0 || status=$?
-check "redirected"
+listed_whole "redirected"
 if [ "$1" = wine ]; then
   # To NUL, a device that is no console, the lines go in blocks, as to a
   # file: fewer writes than names, where the runtime alone made one a byte.
@@ -59,6 +59,6 @@ else
   (cd "$work/mnt" && LC_ALL=C.UTF-8 script -qec "$(printf '%q ' "$@") 2>'$work/err'" /dev/null >"$work/out") &&
     status=0 || status=$?
 fi
-check "on a terminal"
+listed_whole "on a terminal"
 [ "$failed" -eq 1 ] || echo "long names: $* passed"
 exit "$failed"

@@ -13,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 deb=$("$1/scripts/package" "$work/out" | awk '{print $2}')
 
 packaged=$(dpkg-deb -f "$deb" Version)
-[ "$packaged" = "$2" ] || fail "debian/changelog says version $packaged, CMakeLists.txt $2"
+check "debian/changelog's version is CMakeLists.txt's" "$2" "$packaged"
 lintian --fail-on error,warning "$deb" 2>/dev/null || fail "lintian: $(lintian "$deb" 2>&1)"
 dpkg-deb -x "$deb" "$work/root"
 [ -f "$work/root/usr/share/man/man1/dirlist.1.gz" ] || fail "no compressed man page"
@@ -27,7 +27,7 @@ mkdir "$work/dir" "$work/dir/subdir"
 : >"$work/dir/two words"
 : >"$work/dir/.hidden"
 out=$(cd "$work/dir" && "$work/root/usr/bin/dirlist" | sort) || fail "packaged dirlist failed"
-[ "$out" = $'one\ntwo words' ] || fail "packaged dirlist printed: $out"
+check "packaged dirlist lists" $'one\ntwo words' "$out"
 
 again=$("$1/scripts/package" "$work/elsewhere/out" | awk '{print $2}')
 cmp "$deb" "$again" || fail "the package built again differs"

@@ -23,7 +23,7 @@ if [ "$(id -u)" -eq 0 ]; then
   cp "$work/x86_64/dirlist" "$root/"
   : >"$root/a file"
   out=$(cd "$root" && chroot . /dirlist) || fail "x86_64, in an empty root: exit status $?"
-  [ "$(sort <<<"$out")" = $'a file\ndirlist' ] || fail "x86_64, in an empty root, printed: $out"
+  check "x86_64, in an empty root, lists" $'a file\ndirlist' "$(sort <<<"$out")"
 else
   echo "SKIP: an empty root needs root"
 fi
@@ -34,9 +34,9 @@ fi
 # even with a broken libc.so.6 first on the library path, and show the
 # letters escaped.
 locales="$work/locales"
-mkdir "$locales" "$work/koi8" "$work/lib"
-if ! localedef -c -i ru_RU -f KOI8-R "$locales/ru_RU.KOI8-R" >/dev/null 2>&1; then
-  echo "SKIP: an 8-bit locale: localedef cannot make ru_RU.KOI8-R (needs the locales package)"
+mkdir "$work/koi8" "$work/lib"
+if ! make_locales "$locales"; then
+  echo "SKIP: an 8-bit locale: the test locales could not be made"
 elif ! strace -o /dev/null true 2>/dev/null; then
   echo "SKIP: an 8-bit locale: strace cannot trace here"
 else
@@ -47,8 +47,8 @@ else
     (cd "$work/koi8" && script -qec "strace -f -qq -e trace=open,openat -o '$work/trace' -E LOCPATH='$locales' \
       -E LANG=ru_RU.KOI8-R ${library_path:+-E LD_LIBRARY_PATH='$library_path'} '$work/x86_64/dirlist' 2>'$work/err'" \
       /dev/null) >"$work/out" || fail "$what: exit status $?"
-    [ "$(tr -d '\r' <"$work/out")" = "\$'\\355\\301\\315\\301.txt'" ] || fail "$what, printed: $(cat -v "$work/out")"
-    [ ! -s "$work/err" ] || fail "$what, standard error: $(cat "$work/err")"
+    check "$what, shows" "\$'\\355\\301\\315\\301.txt'" "$(tr -d '\r' <"$work/out")"
+    check "$what, standard error" "" "$(cat "$work/err")"
     ! grep -E '\.so|gconv' "$work/trace" || fail "$what: opened a shared object or a character set module"
   done
 fi
@@ -59,7 +59,7 @@ mkdir "$work/listing" "$work/listing/subdir"
 : >"$work/listing/two words"
 : >"$work/listing/.hidden"
 out=$(cd "$work/listing" && qemu-aarch64-static "$work/aarch64/dirlist") || fail "aarch64, under QEMU: exit status $?"
-[ "$(sort <<<"$out")" = $'one\ntwo words' ] || fail "aarch64, under QEMU, printed: $out"
+check "aarch64, under QEMU, lists" $'one\ntwo words' "$(sort <<<"$out")"
 
 # The same commit built again at another path, later. The static Allegro
 # libraries are shared.

@@ -21,16 +21,6 @@ xvfb=
 trap 'wineserver -k 2>/dev/null || true; [ -z "$xvfb" ] || kill "$xvfb"; rm -rf "$work"' EXIT
 wine64=/usr/lib/wine/wine64  # Wine's own tools run natively as 64-bit programs
 
-passed=0 failed=0
-check() {  # check WHAT EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    printf 'FAIL: %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
-  fi
-}
-
 # The executable: PE32, i386, a console program aware of terminal servers,
 # importing from kernel32 and msvcrt alone: the DLLs of the library's
 # drivers are delay-loaded, and never called.
@@ -101,7 +91,7 @@ expected=$(printf '%s\n' "${listed[@]}" | LC_ALL=C sort)
 Xvfb -displayfd 3 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do read -r display <"$work/display" && break; sleep 0.1; done
-check "Xvfb started" 1 "$([ -n "${display:-}" ] && echo 1)"
+[ -n "${display:-}" ] || fail "Xvfb did not start"
 
 list() {  # list WHAT DISPLAY [ARGUMENTS...]: runs dirlist.exe in $dir, output redirected
   local what=$1 display=$2 status
@@ -179,11 +169,11 @@ for i in $(seq 2000); do : >"$work/many/name $i.txt"; done
   status=0 || status=$?
 check "2000 names on a console: exit status" 0 "$status"
 writes=$(grep -c 'trace:console:WriteConsoleW (' "$work/trace" || true)
-check "2000 names on a console: $writes writes, a few dozen at most" yes "$([ "$writes" -le 40 ] && echo yes)"
+[ "$writes" -le 40 ] || fail "2000 names on a console: $writes writes, where a few dozen at most would do"
 
 # Names longer than the record holds, on a real NTFS file system.
 "$here/long_names_test.sh" wine "$exe" && status=0 || status=$?
 [ "$status" -eq 77 ] || check "long names on NTFS" 0 "$status"
 
-echo "windows: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+[ "$failed" -eq 0 ] && echo "windows: passed"
+exit "$failed"
