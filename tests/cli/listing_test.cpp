@@ -102,11 +102,11 @@ TEST(Listing, ExaminesOnlyTheEntriesItCouldList)
    Invocation run = dirlist_in(dir.path());
    run.argv.insert(run.argv.begin(),
                    {"/usr/bin/strace", "-qq", "-e", "trace=%%stat", "-o", traced / "calls"});
+   run.env = {"ASAN_OPTIONS=detect_leaks=0"};  // the leak checker cannot run under a tracer
 
    const Result r = run_process(run);
 
-   EXPECT_EQ(r.out, expected_listing(dir.path()));
-   EXPECT_EQ(r.status, 0);
+   EXPECT_TRUE(lists_exactly(r, expected_listing(dir.path())));
    // The paths the search examined: the files and the link alone, which
    // may lead to a file; no dot-name, and no entry that the directory
    // itself calls a directory.
