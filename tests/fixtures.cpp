@@ -33,8 +33,8 @@ void TempDir::file(const std::string &name, unsigned mode) const
 const std::string &made_locales()
 {
    static const std::string path = [] {
-      const std::string dir = TEST_LOCALES;
-      const std::string make = "bash -c 'source \"$0\" && make_locales \"$1\"' " TESTS_DIR "/lib.sh " + dir;
+      const std::string dir = TEST_LOCALES, lib = TESTS_LIB;
+      const std::string make = "bash -c 'source \"$0\" && make_locales \"$1\"' " + lib + " " + dir;
       return std::system(make.c_str()) == 0 ? dir : "";
    }();
    return path;
